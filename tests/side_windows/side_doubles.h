@@ -28,15 +28,20 @@ public:
   QString InputBox(const QString&, const QString&) override { return {}; }
 };
 
+// What a start throws: nothing, a standard exception, or something that is
+// no std::exception at all (a launcher is free to throw anything).
+enum class Throws { Nothing, StdException, Other };
+
 class FakeLauncher final : public Launcher {
 public:
   std::vector<std::string> started;
   bool succeeds = true;
-  bool throws = false;
+  Throws throws = Throws::Nothing;
 
   bool Start(const std::string& program) override {
     started.push_back(program);
-    if (throws) throw std::runtime_error("no process slots left");
+    if (throws == Throws::StdException) throw std::runtime_error("no process slots left");
+    if (throws == Throws::Other) throw 42;
     return succeeds;
   }
 };

@@ -33,7 +33,7 @@ struct SysInfoCase {
   std::optional<FakeValue> place2;  // MSINFO under the second key
   std::vector<std::string> files;   // ordinary files that exist
   bool launchSucceeds;
-  bool launchThrows;
+  Throws launchThrows;
   std::vector<std::string> expectedLookups;
   std::vector<std::string> expectedStarts;
   bool expectMessage;
@@ -80,25 +80,28 @@ const std::string kInFolder = kFolder + "\\MSINFO32.EXE";
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartSysInfoRuns,
     ::testing::Values(
-        SysInfoCase{"place_one_is_started_without_a_file_check", Text(kTool), Text(kFolder), {}, true, false, {},
-                    {kTool}, false},
+        SysInfoCase{"place_one_is_started_without_a_file_check", Text(kTool), Text(kFolder), {}, true,
+                    Throws::Nothing, {}, {kTool}, false},
         SysInfoCase{"place_two_with_the_file_present_starts_it", std::nullopt, Text(kFolder), {kInFolder}, true,
-                    false, {kInFolder}, {kInFolder}, false},
+                    Throws::Nothing, {kInFolder}, {kInFolder}, false},
         SysInfoCase{"place_two_with_the_file_missing_shows_the_message", std::nullopt, Text(kFolder), {}, true,
-                    false, {kInFolder}, {}, true},
-        SysInfoCase{"neither_place_shows_the_message", std::nullopt, std::nullopt, {}, true, false, {}, {}, true},
-        SysInfoCase{"a_failed_start_shows_the_message", Text(kTool), std::nullopt, {}, false, false, {}, {kTool},
+                    Throws::Nothing, {kInFolder}, {}, true},
+        SysInfoCase{"neither_place_shows_the_message", std::nullopt, std::nullopt, {}, true, Throws::Nothing, {}, {},
                     true},
-        SysInfoCase{"a_start_that_throws_shows_the_message", Text(kTool), std::nullopt, {}, true, true, {}, {kTool},
-                    true},
+        SysInfoCase{"a_failed_start_shows_the_message", Text(kTool), std::nullopt, {}, false, Throws::Nothing, {},
+                    {kTool}, true},
+        SysInfoCase{"a_start_that_throws_shows_the_message", Text(kTool), std::nullopt, {}, true,
+                    Throws::StdException, {}, {kTool}, true},
+        SysInfoCase{"a_start_that_throws_anything_else_shows_the_message", Text(kTool), std::nullopt, {}, true,
+                    Throws::Other, {}, {kTool}, true},
         SysInfoCase{"a_failed_start_from_place_two_shows_the_message", std::nullopt, Text(kFolder), {kInFolder},
-                    false, false, {kInFolder}, {kInFolder}, true},
+                    false, Throws::Nothing, {kInFolder}, {kInFolder}, true},
         // A first place of an unknown type answers true without a path: the
         // empty path is what gets started, and its failure tells the player.
         SysInfoCase{"place_one_of_another_type_ends_the_search", FakeValue{3, "xx"}, Text(kFolder), {kInFolder},
-                    false, false, {}, {""}, true},
+                    false, Throws::Nothing, {}, {""}, true},
         SysInfoCase{"an_awkward_path_reaches_the_launcher_as_one_program", Text(kAwkwardPath), std::nullopt, {}, true,
-                    false, {}, {kAwkwardPath}, false}),
+                    Throws::Nothing, {}, {kAwkwardPath}, false}),
     [](const ::testing::TestParamInfo<SysInfoCase>& info) { return std::string(info.param.what); });
 
 TEST(StartSysInfo, ReadsTheSecondPlaceOnlyAfterTheFirstFailed) {

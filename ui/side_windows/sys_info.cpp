@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <exception>
 #include <optional>
 
 #include "dialogs.h"
@@ -64,8 +63,9 @@ void StartSysInfo(const SysInfoServices& services, Dialogs& dialogs) {
       const std::optional<std::string> path = FindSysInfo(services);
       started = path && services.launcher->Start(*path);
     }
-  } catch (const std::exception&) {
-    // Whatever goes wrong on the way ends in the same message.
+  } catch (...) {
+    // Whatever goes wrong on the way, whatever is thrown, ends in the same
+    // message.
     started = false;
   }
   if (!started) {
