@@ -8,6 +8,7 @@
 
 #include "audio_libraries.h"
 #include "audio_log.h"
+#include "midi_file_normaliser.h"
 
 namespace {
 
@@ -220,10 +221,12 @@ MidiSegment FluidMidiEngine::LoadSegment(MidiLoader loader, const std::string& p
   if (!loaders_.count(loader.id)) return {};
   std::optional<std::vector<std::uint8_t>> bytes = ReadTuneFile(path);
   if (!bytes) return {};
-  std::optional<MidiFileFacts> facts = CheckStandardMidiFile(bytes->data(), bytes->size());
-  if (!facts) return {};
+  // FluidSynth gets the checked tune rewritten in a form it reads exactly as
+  // the check did; what the check refuses fails here and keeps the old tune.
+  std::optional<SynthTune> tune = NormaliseStandardMidiFile(bytes->data(), bytes->size());
+  if (!tune) return {};
   MidiSegment segment{++lastId_};
-  segments_[segment.id] = std::make_shared<const Tune>(Tune{std::move(*bytes), *facts});
+  segments_[segment.id] = std::make_shared<const Tune>(Tune{std::move(tune->bytes), tune->facts});
   return segment;
 }
 

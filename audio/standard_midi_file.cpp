@@ -16,12 +16,14 @@ std::uint32_t Big32(const std::uint8_t* p) {
 }
 std::uint16_t Big16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
 
-// Reads one track's events; false at the first thing out of place.
+// Reads one track's events; false at the first thing out of place. With a
+// list to fill, the events that play are added to it.
 class TrackWalk {
 public:
-  TrackWalk(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
+  TrackWalk(const std::uint8_t* file, std::size_t at, std::size_t size)
+      : file_(file), p_(file + at), end_(file + at + size) {}
 
-  bool Run(MidiFileFacts& facts) {
+  bool Run(MidiFileFacts& facts, std::uint32_t& endTick, std::vector<MidiFileEvent>* events) {
     std::uint8_t status = 0;  // running status; 0 when none may run
     std::uint32_t tick = 0;
     std::array<std::uint16_t, 16 * 128> held{};
@@ -29,8 +31,9 @@ public:
     while (p_ < end_) {
       std::uint32_t delta = 0;
       if (!Number(delta)) return false;
+      // Both below 2^31, so the sum cannot wrap.
       tick += delta;
-      if (tick < delta) return false;  // a tune of more than 2^32 ticks is not one of ours
+      if (tick >= kTickLimit) return false;
       if (p_ == end_) return false;
       std::uint8_t first = *p_;
       if (first & 0x80) {
@@ -46,17 +49,25 @@ public:
         const std::uint8_t type = *p_++;
         std::uint32_t length = 0;
         if (!Number(length) || length > Left()) return false;
+        const std::uint8_t* data = p_;
         p_ += length;
         if (type == 0x2F) {
           // End of Track: the last event of the chunk.
           if (length != 0 || p_ != end_) return false;
           if (heldCount > 0) Note(facts, tick);
+          endTick = std::max(endTick, tick);
           return true;
+        }
+        if (type == 0x51) {
+          // A tempo of any other size, or of zero, gives the beats no length.
+          if (length != 3 || (data[0] | data[1] | data[2]) == 0) return false;
+          Add(events, tick, 0xFF, data, length);
         }
       } else if (first == 0xF0 || first == 0xF7) {
         status = 0;
         std::uint32_t length = 0;
         if (!Number(length) || length > Left()) return false;
+        if (first == 0xF0 && length > 0) Add(events, tick, 0xF0, p_, length);
         p_ += length;
       } else if (first >= 0xF0) {
         return false;  // system messages other than SysEx do not belong in a file
@@ -78,6 +89,7 @@ public:
           }
           Note(facts, tick);
         }
+        Add(events, tick, first, p_, dataBytes);
         p_ += dataBytes;
       }
     }
@@ -88,6 +100,14 @@ private:
   static void Note(MidiFileFacts& facts, std::uint32_t tick) {
     facts.hasNotes = true;
     if (tick > facts.lastNoteEndTick) facts.lastNoteEndTick = tick;
+  }
+
+  void Add(std::vector<MidiFileEvent>* events, std::uint32_t tick, std::uint8_t status,
+           const std::uint8_t* data, std::size_t length) const {
+    if (events == nullptr) return;
+    // The file is at most a few MiB when read for playing; offsets fit.
+    events->push_back(MidiFileEvent{tick, static_cast<std::uint32_t>(data - file_),
+                                    static_cast<std::uint32_t>(length), status});
   }
 
   std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
@@ -104,41 +124,62 @@ private:
     return false;
   }
 
+  const std::uint8_t* file_;
   const std::uint8_t* p_;
   const std::uint8_t* end_;
 };
 
-}  // namespace
-
-std::optional<MidiFileFacts> CheckStandardMidiFile(const std::uint8_t* bytes, std::size_t size) {
-  if (bytes == nullptr || size < 14) return std::nullopt;
-  if (Big32(bytes) != 0x4D546864 /* MThd */) return std::nullopt;
+// The walk over header and chunks behind both the check and the read.
+bool WalkFile(const std::uint8_t* bytes, std::size_t size, MidiFileFacts& facts, std::uint16_t& division,
+              std::uint32_t& endTick, std::vector<MidiFileEvent>* events) {
+  if (bytes == nullptr || size < 14) return false;
+  if (Big32(bytes) != 0x4D546864 /* MThd */) return false;
   const std::uint32_t headerLength = Big32(bytes + 4);
-  if (headerLength < 6 || headerLength > size - 8) return std::nullopt;
+  if (headerLength < 6 || headerLength > size - 8) return false;
   const std::uint16_t format = Big16(bytes + 8);
   const std::uint16_t tracks = Big16(bytes + 10);
-  const std::uint16_t division = Big16(bytes + 12);
-  if (format > 2 || tracks == 0 || (format == 0 && tracks != 1)) return std::nullopt;
+  division = Big16(bytes + 12);
+  if (format > 2 || tracks == 0 || (format == 0 && tracks != 1)) return false;
   // SMPTE time (top bit set) is not something the player can follow.
-  if (division == 0 || (division & 0x8000)) return std::nullopt;
+  if (division == 0 || (division & 0x8000)) return false;
 
-  MidiFileFacts facts;
   std::size_t at = 8 + headerLength;
   int tracksSeen = 0;
   while (at < size) {
-    if (size - at < 8) return std::nullopt;
+    if (size - at < 8) return false;
     const std::uint32_t type = Big32(bytes + at);
     const std::uint32_t length = Big32(bytes + at + 4);
     at += 8;
-    if (length > size - at) return std::nullopt;
+    if (length > size - at) return false;
     if (type == 0x4D54726B /* MTrk */) {
-      if (++tracksSeen > tracks) return std::nullopt;
-      if (!TrackWalk(bytes + at, length).Run(facts)) return std::nullopt;
+      if (++tracksSeen > tracks) return false;
+      if (!TrackWalk(bytes, at, length).Run(facts, endTick, events)) return false;
     }
     at += length;
   }
-  if (tracksSeen != tracks) return std::nullopt;
+  return tracksSeen == tracks;
+}
+
+}  // namespace
+
+std::optional<MidiFileFacts> CheckStandardMidiFile(const std::uint8_t* bytes, std::size_t size) {
+  MidiFileFacts facts;
+  std::uint16_t division = 0;
+  std::uint32_t endTick = 0;
+  if (!WalkFile(bytes, size, facts, division, endTick, nullptr)) return std::nullopt;
   return facts;
+}
+
+std::optional<MidiFileReading> ReadStandardMidiFile(const std::uint8_t* bytes, std::size_t size) {
+  MidiFileReading reading;
+  if (!WalkFile(bytes, size, reading.facts, reading.division, reading.endTick, &reading.events)) {
+    return std::nullopt;
+  }
+  // Each track was read in its own order and appended after the one
+  // before, so a stable sort by tick merges them as a sequencer plays them.
+  std::stable_sort(reading.events.begin(), reading.events.end(),
+                   [](const MidiFileEvent& a, const MidiFileEvent& b) { return a.tick < b.tick; });
+  return reading;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadTuneFile(const std::string& path) {

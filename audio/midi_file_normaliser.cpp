@@ -1,0 +1,69 @@
+// midi_file_normaliser.cpp: writes the merged one-track copy of a checked tune.
+#include "midi_file_normaliser.h"
+
+namespace {
+
+// The largest number a four-byte variable-length quantity holds.
+constexpr std::uint32_t kMaxDelta = 0x0FFFFFFF;
+
+void Big32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void Number(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  std::uint8_t groups[5];
+  int n = 0;
+  groups[n++] = v & 0x7F;
+  while (v >>= 7) groups[n++] = static_cast<std::uint8_t>(0x80 | (v & 0x7F));
+  while (n) out.push_back(groups[--n]);
+}
+
+// The delta time up to `tick`. A gap wider than one delta can hold is
+// bridged with empty sequencer-specific meta events, which FluidSynth reads
+// and drops while it keeps counting their time.
+void Delta(std::vector<std::uint8_t>& out, std::uint32_t& now, std::uint32_t tick) {
+  while (tick - now > kMaxDelta) {
+    Number(out, kMaxDelta);
+    out.insert(out.end(), {0xFF, 0x7F, 0x00});
+    now += kMaxDelta;
+  }
+  Number(out, tick - now);
+  now = tick;
+}
+
+}  // namespace
+
+std::optional<SynthTune> NormaliseStandardMidiFile(const std::uint8_t* bytes, std::size_t size) {
+  std::optional<MidiFileReading> reading = ReadStandardMidiFile(bytes, size);
+  if (!reading) return std::nullopt;
+
+  std::vector<std::uint8_t> track;
+  track.reserve(size);
+  std::uint32_t now = 0;
+  for (const MidiFileEvent& event : reading->events) {
+    Delta(track, now, event.tick);
+    const std::uint8_t* data = bytes + event.at;
+    if (event.status == 0xFF) {
+      track.insert(track.end(), {0xFF, 0x51, 0x03});
+    } else if (event.status == 0xF0) {
+      track.push_back(0xF0);
+      Number(track, event.length);
+    } else {
+      track.push_back(event.status);
+    }
+    track.insert(track.end(), data, data + event.length);
+  }
+  Delta(track, now, reading->endTick);
+  track.insert(track.end(), {0xFF, 0x2F, 0x00});
+
+  SynthTune tune;
+  tune.facts = reading->facts;
+  tune.bytes.reserve(22 + track.size());
+  tune.bytes.insert(tune.bytes.end(), {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1});
+  tune.bytes.push_back(static_cast<std::uint8_t>(reading->division >> 8));
+  tune.bytes.push_back(static_cast<std::uint8_t>(reading->division));
+  tune.bytes.insert(tune.bytes.end(), {'M', 'T', 'r', 'k'});
+  Big32(tune.bytes, static_cast<std::uint32_t>(track.size()));
+  tune.bytes.insert(tune.bytes.end(), track.begin(), track.end());
+  return tune;
+}
