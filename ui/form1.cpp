@@ -122,9 +122,12 @@ void Form1::BuildControls() {
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   // Pixmaps read as PNG outright: letting QIcon guess the format would load
   // every image plugin there is, which costs more than the whole window.
+  // The window carries the desktop's whole icon set; its 32 x 32 member is
+  // the 16-colour window icon.
   QIcon icon;
-  icon.addPixmap(QPixmap(QStringLiteral(":/pictures/icon.png"), "PNG"));
-  icon.addPixmap(QPixmap(QStringLiteral(":/pictures/icon@2x.png"), "PNG"));
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    icon.addPixmap(QPixmap(QStringLiteral(":/icons/%1x%1.png").arg(size), "PNG"));
+  }
   setWindowIcon(icon);
 
   menu_ = std::make_unique<MainMenu>(

@@ -368,16 +368,46 @@ QPainterPath dezHeadOutline() {
 
 void drawDez(QPainter& p) { drawDezHead(p, 1.0, false); }
 
-void drawIconFace(QPainter& p) {
-  // Close up: the head from the brow of the horns to the chin fills the
-  // icon; its lines are drawn heavier so they survive the small size.
+namespace {
+
+// Close up: the head from the brow of the horns to the chin fills a canvas
+// of `size` pixels; `line` and `bold` as for the head itself.
+void drawIconCloseUp(QPainter& p, double size, double line, bool bold) {
   p.save();
   const QRectF crop(1.0, 6.0, 63.0, 70.0);
-  const double scale = 32.0 / crop.height();
-  p.translate(16.0 - crop.center().x() * scale, 0.0 - crop.top() * scale);
+  const double scale = size / crop.height();
+  p.translate(size / 2.0 - crop.center().x() * scale, 0.0 - crop.top() * scale);
   p.scale(scale, scale);
-  drawDezHead(p, 1.9, true);
+  drawDezHead(p, line, bold);
   p.restore();
+}
+
+}  // namespace
+
+void drawIconFace(QPainter& p) {
+  // Its lines are drawn heavier so they survive the small size.
+  drawIconCloseUp(p, 32.0, 1.9, true);
+}
+
+void drawIconFaceAt(QPainter& p, int size) {
+  // The smaller the icon, the heavier its outlines, so that they stay a
+  // pixel wide; from 128 pixels up there is room for the fine detail of
+  // the head in the board's picture.
+  double line = 1.0;
+  if (size <= 16) {
+    line = 2.6;
+  } else if (size <= 24) {
+    line = 2.2;
+  } else if (size <= 32) {
+    line = 1.9;
+  } else if (size <= 48) {
+    line = 1.6;
+  } else if (size <= 64) {
+    line = 1.4;
+  } else if (size <= 128) {
+    line = 1.15;
+  }
+  drawIconCloseUp(p, size, line, size < 128);
 }
 
 std::array<QRgb, 15> iconPalette() {

@@ -24,6 +24,10 @@ void drawPlayerTwoMask(QPainter& p);
 // A close-up of Dez's face on a 32 x 32 canvas, for the window icon.
 void drawIconFace(QPainter& p);
 
+// The same close-up drawn afresh on a `size` x `size` canvas, with outlines
+// and detail suited to that size: the desktop's icons.
+void drawIconFaceAt(QPainter& p, int size);
+
 // The fifteen colours the icon is reduced to (a sixteenth is transparent).
 std::array<QRgb, 15> iconPalette();
 
