@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Wirangga"));
+  // Names the desktop entry, so a dock groups the window with its launcher.
+  QGuiApplication::setDesktopFileName(QStringLiteral(WIRANGGA_APP_ID));
 
   // The device, the SoundFont and the clips come up in the background once
   // the window's first frame is painted: before it, their threads would
