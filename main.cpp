@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <cstdio>
+#include <unistd.h>
+
 #include "audio_system.h"
 #include "form1.h"
 #include "mod_dx_music.h"
@@ -9,15 +12,10 @@
 #include "qt_dialogs.h"
 #include "side_windows.h"
 
-int main(int argc, char** argv) {
-  // The menu bar belongs inside the window, under its title. Asking the
-  // session bus for a global menu would also hold up the first frame.
-  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Wirangga"));
-  // Names the desktop entry, so a dock groups the window with its launcher.
-  QGuiApplication::setDesktopFileName(QStringLiteral(WIRANGGA_APP_ID));
+namespace {
 
+// Everything but the application object, which outlives it all.
+int Run(QApplication& app) {
   // The device, the SoundFont and the clips come up in the background once
   // the window's first frame is painted: before it, their threads would
   // only compete with the window for the processor.
@@ -53,4 +51,25 @@ int main(int argc, char** argv) {
   });
   window.show();
   return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The menu bar belongs inside the window, under its title. Asking the
+  // session bus for a global menu would also hold up the first frame.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Wirangga"));
+  // Names the desktop entry, so a dock groups the window with its launcher.
+  QGuiApplication::setDesktopFileName(QStringLiteral(WIRANGGA_APP_ID));
+  const int status = Run(app);
+  // The audio ends within a few frames; a thread it left inside a sound
+  // library (a device still opening) must not meet that library's clean-up
+  // at exit, so the process ends here, as quickly as a bare window.
+  if (AudioSystem::LeftRunning()) {
+    std::fflush(nullptr);
+    _exit(status);
+  }
+  return status;
 }

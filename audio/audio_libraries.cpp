@@ -1,9 +1,9 @@
-// audio_libraries.cpp: opening the sound libraries by name and looking up their functions.
+// audio_libraries.cpp: opening the sound libraries by name, each on its own, and looking up their functions.
 #include "audio_libraries.h"
 
 #include <dlfcn.h>
 
-#include <initializer_list>
+#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -11,44 +11,67 @@
 
 namespace {
 
-// The installed run-time names first; the plain names exist where the
-// development packages are.
-void* OpenFirst(std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    if (void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL)) return handle;
+AudioLibraryNames& Names() {
+  static AudioLibraryNames names;
+  return names;
+}
+
+void* OpenFirst(const std::vector<std::string>& names, const char* without) {
+  for (const std::string& name : names) {
+    if (void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
   }
-  NoteAudioError(std::string("cannot open ") + *names.begin() + ": the program stays silent");
+  NoteAudioError("cannot open " + (names.empty() ? std::string("a sound library") : names.front()) + ": " +
+                 without);
   return nullptr;
 }
 
+template <class Pointer>
+bool Find(void* handle, Pointer& pointer, const char* name) {
+  if (handle == nullptr) return false;
+  if (void* found = dlsym(handle, name)) {
+    pointer = reinterpret_cast<Pointer>(found);
+    return true;
+  }
+  NoteAudioError(std::string("no function ") + name);
+  return false;
+}
+
 const AudioLibraries* Open() {
-  void* fluid = OpenFirst({"libfluidsynth.so.3", "libfluidsynth.so"});
-  void* sdl = OpenFirst({"libSDL2-2.0.so.0", "libSDL2.so"});
-  void* alsa = OpenFirst({"libasound.so.2", "libasound.so"});
-  if (!fluid || !sdl || !alsa) return nullptr;
   static AudioLibraries libraries;
-  bool complete = true;
-  auto find = [&](auto& pointer, const char* name) {
-    for (void* handle : {fluid, sdl, alsa}) {
-      if (void* found = dlsym(handle, name)) {
-        pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(found);
-        return;
-      }
-    }
-    {
-      NoteAudioError(std::string("no function ") + name + ": the program stays silent");
-      complete = false;
-    }
-  };
-#define WIRANGGA_AUDIO_FIND(name) find(libraries.name, #name);
-  WIRANGGA_AUDIO_FUNCTIONS(WIRANGGA_AUDIO_FIND)
-#undef WIRANGGA_AUDIO_FIND
-  if (!complete) return nullptr;
+  const AudioLibraryNames names = Names();
+  void* sdl = OpenFirst(names.sdl, "no sound at all");
+  void* fluid = OpenFirst(names.fluid, "no music");
+  void* alsa = OpenFirst(names.alsa, "its messages are not caught");
+  // A library counts only when all of its functions are there; a missing
+  // one leaves the others alone.
+  bool sdlComplete = sdl != nullptr, fluidComplete = fluid != nullptr, alsaComplete = alsa != nullptr;
+#define WIRANGGA_FIND_IN(handle, complete)                                             \
+  [&](auto& pointer, const char* name) {                                               \
+    if (!Find(handle, pointer, name)) complete = false;                                \
+  }
+  auto findSdl = WIRANGGA_FIND_IN(sdl, sdlComplete);
+  auto findFluid = WIRANGGA_FIND_IN(fluid, fluidComplete);
+  auto findAlsa = WIRANGGA_FIND_IN(alsa, alsaComplete);
+#undef WIRANGGA_FIND_IN
+#define WIRANGGA_FIND_SDL(name) findSdl(libraries.name, #name);
+#define WIRANGGA_FIND_FLUID(name) findFluid(libraries.name, #name);
+#define WIRANGGA_FIND_ALSA(name) findAlsa(libraries.name, #name);
+  WIRANGGA_SDL_FUNCTIONS(WIRANGGA_FIND_SDL)
+  WIRANGGA_FLUID_FUNCTIONS(WIRANGGA_FIND_FLUID)
+  WIRANGGA_ALSA_FUNCTIONS(WIRANGGA_FIND_ALSA)
+#undef WIRANGGA_FIND_SDL
+#undef WIRANGGA_FIND_FLUID
+#undef WIRANGGA_FIND_ALSA
+  libraries.sdl = sdlComplete;
+  libraries.fluid = fluidComplete;
+  libraries.alsa = alsaComplete;
   QuietAudioLibraries(libraries);
   return &libraries;
 }
 
 }  // namespace
+
+void SetAudioLibraryNames(AudioLibraryNames names) { Names() = std::move(names); }
 
 const AudioLibraries* OpenAudioLibraries() {
   static const AudioLibraries* const libraries = Open();

@@ -1,20 +1,24 @@
-// audio_libraries.h: FluidSynth, SDL and ALSA, opened when the audio is first used rather than with the program.
+// audio_libraries.h: FluidSynth, SDL and ALSA, each opened on its own when the audio is first used rather than with the program.
 #pragma once
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 
-// Every function of the three libraries that the audio calls. The libraries
-// and the forty-odd more they bring with them cost a start-up a sixth of a
-// bare window's time; opened on first use, they load in the background
-// after the window is up.
-#define WIRANGGA_AUDIO_FUNCTIONS(X)                                        \
+#include <string>
+#include <vector>
+
+// Every function of the three libraries that the audio calls, library by
+// library. The libraries and the forty-odd more they bring with them cost a
+// start-up a sixth of a bare window's time; opened on first use, they load
+// in the background after the window is up.
+#define WIRANGGA_SDL_FUNCTIONS(X)                                          \
   X(SDL_BuildAudioCVT) X(SDL_CloseAudioDevice) X(SDL_ConvertAudio)         \
   X(SDL_FreeWAV) X(SDL_GetError) X(SDL_InitSubSystem) X(SDL_LoadWAV_RW)    \
-  X(SDL_LockAudioDevice) X(SDL_LogSetOutputFunction) X(SDL_OpenAudioDevice) \
+  X(SDL_LogSetOutputFunction) X(SDL_OpenAudioDevice)                       \
   X(SDL_PauseAudioDevice) X(SDL_QuitSubSystem) X(SDL_RWFromConstMem)       \
-  X(SDL_SetHint) X(SDL_UnlockAudioDevice)                                  \
+  X(SDL_SetHint)
+#define WIRANGGA_FLUID_FUNCTIONS(X)                                        \
   X(delete_fluid_player) X(delete_fluid_settings) X(delete_fluid_synth)    \
   X(fluid_player_add_mem) X(fluid_player_get_current_tick)                 \
   X(fluid_player_get_status) X(fluid_player_play) X(fluid_player_set_loop) \
@@ -24,15 +28,37 @@
   X(fluid_synth_set_gain) X(fluid_synth_set_interp_method)                 \
   X(fluid_synth_sfload) X(fluid_synth_system_reset)                        \
   X(fluid_synth_write_float) X(new_fluid_player) X(new_fluid_settings)     \
-  X(new_fluid_synth) X(snd_lib_error_set_handler)
+  X(new_fluid_synth)
+#define WIRANGGA_ALSA_FUNCTIONS(X) X(snd_lib_error_set_handler)
 
 struct AudioLibraries {
 #define WIRANGGA_AUDIO_POINTER(name) decltype(&::name) name = nullptr;
-  WIRANGGA_AUDIO_FUNCTIONS(WIRANGGA_AUDIO_POINTER)
+  WIRANGGA_SDL_FUNCTIONS(WIRANGGA_AUDIO_POINTER)
+  WIRANGGA_FLUID_FUNCTIONS(WIRANGGA_AUDIO_POINTER)
+  WIRANGGA_ALSA_FUNCTIONS(WIRANGGA_AUDIO_POINTER)
 #undef WIRANGGA_AUDIO_POINTER
+  // Each true when that library and every function of it above were found.
+  // Without SDL nothing sounds; without FluidSynth the effects still play;
+  // ALSA only lends its error handler, and SDL reaches a sound server
+  // without it.
+  bool sdl = false;
+  bool fluid = false;
+  bool alsa = false;
 };
 
 // Opens the libraries on the first call from any thread (the others wait for
-// it) and routes their messages into the audio log. Null when one of them
-// or one of its functions is missing: then the program runs silent.
+// it) and routes their messages into the audio log. Never null; what could
+// not be opened is marked false and its functions stay null.
 const AudioLibraries* OpenAudioLibraries();
+
+// The file names tried for each library, in order: the installed run-time
+// names first, the plain names where the development packages are.
+struct AudioLibraryNames {
+  std::vector<std::string> sdl = {"libSDL2-2.0.so.0", "libSDL2.so"};
+  std::vector<std::string> fluid = {"libfluidsynth.so.3", "libfluidsynth.so"};
+  std::vector<std::string> alsa = {"libasound.so.2", "libasound.so"};
+};
+
+// For tests that play a machine without one of the libraries: the names to
+// try instead, taking effect only before the first OpenAudioLibraries.
+void SetAudioLibraryNames(AudioLibraryNames names);

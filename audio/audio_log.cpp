@@ -47,11 +47,13 @@ void OnSdlLog(void*, int, SDL_LogPriority priority, const char* message) {
 }  // namespace
 
 void QuietAudioLibraries(const AudioLibraries& libraries) {
-  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-    libraries.fluid_set_log_function(level, OnFluidLog, nullptr);
+  if (libraries.fluid) {
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+      libraries.fluid_set_log_function(level, OnFluidLog, nullptr);
+    }
   }
-  libraries.snd_lib_error_set_handler(OnAlsaError);
-  libraries.SDL_LogSetOutputFunction(OnSdlLog, nullptr);
+  if (libraries.alsa) libraries.snd_lib_error_set_handler(OnAlsaError);
+  if (libraries.sdl) libraries.SDL_LogSetOutputFunction(OnSdlLog, nullptr);
 }
 
 void NoteAudioError(const std::string& message) { Keep(message); }

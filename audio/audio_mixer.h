@@ -2,51 +2,68 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
 // One sound source of the mixer. MixInto adds its next frames to an
-// interleaved stereo block; the mixer calls it with its lock held.
+// interleaved stereo block; Sounding tells whether it has anything left to
+// play. The mixer calls both with its lock held.
 class AudioSource {
 public:
   virtual ~AudioSource() = default;
   virtual void MixInto(float* stereo, int frames) = 0;
+  virtual bool Sounding() const = 0;
+};
+
+// Told when a source starts to sound, so a device that rests can open.
+class AudioWaker {
+public:
+  virtual ~AudioWaker() = default;
+  virtual void Wake() = 0;
 };
 
 // The device's callback pulls blocks through Mix; tests pull them the same
-// way without a device. The lock is what the callback holds while it mixes:
-// whoever changes what a source plays takes a Guard first.
+// way without a device. The lock is what Mix holds while it mixes: whoever
+// changes what a source plays takes a Guard first, and only for a moment
+// (no disk, no rendering), and calls Wake once it has let go.
 class AudioMixer {
 public:
   static constexpr int kRate = 44100;
   static constexpr int kChannels = 2;
+  using Clock = std::chrono::steady_clock;
 
   // Sources are mixed in the order they were added and must outlive the mixer's use.
   void AddSource(AudioSource* source);
 
-  // Fills `frames` interleaved stereo frames, clamped to [-1, 1].
+  // Fills `frames` interleaved stereo frames, clamped to [-1, 1]. Never
+  // waits: while a Guard holds the lock this block is silence (the holder
+  // is swapping a clip or a tune, a moment where the sound changes anyway).
   void Mix(float* stereo, int frames);
 
-  // The open device, whose own lock a Guard takes as well; 0 for none. The
-  // device's callback must not be running when this changes to 0.
-  void AttachDevice(std::uint32_t device);
-  std::uint32_t Device() const { return device_.load(); }
+  // Whether any source has something left to play, and when a block last
+  // had (or a source last woke the device).
+  bool Sounding();
+  Clock::time_point LastSound() const;
+
+  // A source has started to sound: the device, if it rests, opens.
+  void Wake();
+  void SetWaker(AudioWaker* waker) { waker_.store(waker); }
 
   class Guard {
   public:
-    explicit Guard(AudioMixer& mixer);
-    ~Guard();
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
+    explicit Guard(AudioMixer& mixer) : lock_(mixer.mutex_) {}
 
   private:
-    AudioMixer& mixer_;
-    std::uint32_t device_;
+    std::lock_guard<std::mutex> lock_;
   };
 
 private:
+  void NoteSound();
+
   std::mutex mutex_;
   std::vector<AudioSource*> sources_;
-  std::atomic<std::uint32_t> device_{0};
+  std::atomic<AudioWaker*> waker_{nullptr};
+  std::atomic<Clock::rep> lastSound_{0};
 };

@@ -1,6 +1,9 @@
-// audio_system.cpp: puts the mixer, the effect voice, the synthesizer and the device together.
+// audio_system.cpp: puts the mixer, the effect voice, the synthesizer and the device together, and ends them within a limit.
 #include "audio_system.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -8,6 +11,14 @@
 #include "clip_store.h"
 #include "sdl_audio_output.h"
 #include "soundfont_places.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::atomic<bool> leftRunning{false};
+
+}  // namespace
 
 // Members go in the reverse order of their end: the device stops pulling
 // first, then the sources go, the mixer last.
@@ -35,7 +46,20 @@ struct AudioSystem::Impl {
         const std::vector<std::uint8_t> clip = FindClip("sounds", id);
         voice.Prepare(clip.data(), clip.size());
       }
+      std::lock_guard<std::mutex> lock(warmUpMutex);
+      warmedUp = true;
+      warmUpDone.notify_all();
     });
+  }
+
+  // Asks every thread to end and waits for them until the deadline; true
+  // when all have.
+  bool End(Clock::time_point deadline) {
+    if (output) output->Quit();
+    bool ended = !output || output->WaitFinished(deadline);
+    ended = synth.WaitLoadFinished(deadline) && ended;
+    std::unique_lock<std::mutex> lock(warmUpMutex);
+    return warmUpDone.wait_until(lock, deadline, [this] { return warmedUp || !warmUp.joinable(); }) && ended;
   }
 
   const AudioOptions options;
@@ -45,6 +69,9 @@ struct AudioSystem::Impl {
   FluidMidiEngine synth;
   std::optional<SdlAudioOutput> output;
   std::thread warmUp;
+  std::mutex warmUpMutex;
+  std::condition_variable warmUpDone;
+  bool warmedUp = false;
 };
 
 AudioSystem::AudioSystem() : AudioSystem(AudioOptions{}) {}
@@ -53,7 +80,17 @@ AudioSystem::AudioSystem(AudioOptions options) {
   impl_ = std::make_unique<Impl>(options);
   if (now) impl_->Start({});
 }
-AudioSystem::~AudioSystem() = default;
+
+AudioSystem::~AudioSystem() {
+  if (impl_->End(Clock::now() + impl_->options.endWithin)) return;
+  // Left running, and kept reachable, so the threads still at work find
+  // everything they use; the process's end takes them with it.
+  // Never destroyed, not even by the process's own end.
+  static auto* const leftBehind = new std::vector<Impl*>;
+  leftBehind->push_back(impl_.release());
+  leftRunning = true;
+  NoteAudioError("the audio was still busy at its end and was left to the end of the process");
+}
 
 void AudioSystem::Start(std::function<void()> soundFontReady) { impl_->Start(std::move(soundFontReady)); }
 
@@ -62,4 +99,9 @@ MidiEngine& AudioSystem::Midi() { return impl_->synth; }
 AudioMixer& AudioSystem::Mixer() { return impl_->mixer; }
 SfxVoice& AudioSystem::Voice() { return impl_->voice; }
 FluidMidiEngine& AudioSystem::Synth() { return impl_->synth; }
-bool AudioSystem::WaitForDevice() { return impl_->output && impl_->output->WaitUntilOpen(); }
+bool AudioSystem::WaitForDevice() { return impl_->output && impl_->output->OpenNow(std::chrono::seconds(5)); }
+bool AudioSystem::DeviceOpen() { return impl_->output && impl_->output->IsOpen(); }
+std::chrono::microseconds AudioSystem::LastDeviceOpening() {
+  return impl_->output ? impl_->output->LastOpening() : std::chrono::microseconds{0};
+}
+bool AudioSystem::LeftRunning() { return leftRunning.load(); }

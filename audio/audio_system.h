@@ -2,6 +2,7 @@
 // the MIDI synthesizer mixed into a single device.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,11 @@ struct AudioOptions {
   // On: nothing starts before Start, so a window can draw its first frame
   // without the audio's threads competing for the processor.
   bool deferStart = false;
+  // How long the end of the audio may wait for its threads (a SoundFont
+  // still loading, a device still opening or closing). What has not
+  // finished by then is left running, with all it uses, until the process
+  // ends: a program closes as fast as its window.
+  std::chrono::milliseconds endWithin{40};
 };
 
 class AudioSystem {
@@ -31,6 +37,7 @@ public:
   // Start. Without a device everything works and is silent.
   AudioSystem();
   explicit AudioSystem(AudioOptions options);
+  // Waits at most endWithin for the audio's threads; see AudioOptions.
   ~AudioSystem();
 
   // Starts the background work unless it has started already; soundFontReady
@@ -43,8 +50,17 @@ public:
   AudioMixer& Mixer();
   SfxVoice& Voice();
   FluidMidiEngine& Synth();
-  // Waits for the device's opening to finish; true when one plays.
+  // Opens the device now, waiting at most 5 s; true when one plays.
   bool WaitForDevice();
+  // Whether the device is open now (it rests while nothing sounds), and how
+  // long its last opening took.
+  bool DeviceOpen();
+  std::chrono::microseconds LastDeviceOpening();
+
+  // True once an audio system of this process was left running at its end;
+  // the process should then end without running the libraries' own
+  // clean-up under the threads still inside them.
+  static bool LeftRunning();
 
 private:
   struct Impl;

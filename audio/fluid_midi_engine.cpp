@@ -18,8 +18,6 @@ const AudioLibraries& Lib() { return *OpenAudioLibraries(); }
 
 // Below this peak (-100 dBFS) with no voice left the synthesizer is silent.
 constexpr float kQuietPeak = 1e-5f;
-// The longest reverb tail rendered away at once: more than the reverb needs.
-constexpr int kMaxTailFrames = 4 * AudioMixer::kRate;
 constexpr int kScratchFrames = 1024;
 constexpr int kVoices = 64;
 
@@ -38,7 +36,10 @@ bool IsOrdinaryFile(const std::string& path) {
 }  // namespace
 
 FluidMidiEngine::FluidMidiEngine(AudioMixer& mixer, std::vector<std::string> soundFontPlaces, bool loadNow)
-    : mixer_(mixer), places_(std::move(soundFontPlaces)), scratch_(kScratchFrames * AudioMixer::kChannels) {
+    : mixer_(mixer),
+      places_(soundFontPlaces),
+      allPlaces_(std::move(soundFontPlaces)),
+      scratch_(kScratchFrames * AudioMixer::kChannels) {
   mixer_.AddSource(this);
   if (loadNow) StartLoading();
 }
@@ -83,10 +84,18 @@ void FluidMidiEngine::RunLoad(std::vector<std::string> places) {
     whenLoaded.swap(whenLoaded_);
   }
   if (whenLoaded) whenLoaded();
+  std::lock_guard<std::mutex> lock(loadMutex_);
+  loadFinished_ = true;
+  loadDone_.notify_all();
+}
+
+bool FluidMidiEngine::WaitLoadFinished(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock<std::mutex> lock(loadMutex_);
+  return loadDone_.wait_until(lock, deadline, [this] { return !loading_ || loadFinished_; });
 }
 
 void FluidMidiEngine::Load(std::vector<std::string> places) {
-  fluid_settings_t* settings = OpenAudioLibraries() ? Lib().new_fluid_settings() : nullptr;
+  fluid_settings_t* settings = OpenAudioLibraries()->fluid ? Lib().new_fluid_settings() : nullptr;
   fluid_synth_t* synth = nullptr;
   std::string found;
   if (settings != nullptr) {
@@ -98,9 +107,10 @@ void FluidMidiEngine::Load(std::vector<std::string> places) {
     // released ones give way (35 dB below the music), which keeps the
     // synthesizer at a small share of one core.
     Lib().fluid_settings_setint(settings, "synth.polyphony", kVoices);
-    // An instrument's samples are read in when a channel first takes it up,
-    // not all of them with the SoundFont: a tune uses a dozen of its 200.
-    Lib().fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    // Every sample is read in with the SoundFont, here: read when a channel
+    // first takes an instrument up, it would be read inside the device's
+    // callback, or on the window's thread at a system reset.
+    Lib().fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
     // The player's clock is the rendered audio: no sound, no progress.
     Lib().fluid_settings_setstr(settings, "player.timing-source", "sample");
     synth = Lib().new_fluid_synth(settings);
@@ -119,10 +129,18 @@ void FluidMidiEngine::Load(std::vector<std::string> places) {
       synth = nullptr;
     }
   }
+  bool woken = false;
   {
     AudioMixer::Guard guard(mixer_);
     synth_ = synth;
+    if (synth_ != nullptr) {
+      Lib().fluid_synth_set_gain(synth_, static_cast<float>(gain_));
+      // A tune played while the SoundFont was loading starts now.
+      if (pending_) woken = awake_ = StartPlayerLocked(*pending_);
+    }
+    pending_.reset();
   }
+  if (woken) mixer_.Wake();
   std::lock_guard<std::mutex> lock(loadMutex_);
   settings_ = settings;
   soundFont_ = found;
@@ -153,17 +171,29 @@ MidiPerformance FluidMidiEngine::CreatePerformance() {
   return performance;
 }
 
+bool FluidMidiEngine::SoundFontExpected() {
+  {
+    std::lock_guard<std::mutex> lock(loadMutex_);
+    if (loaded_) return !soundFont_.empty();
+  }
+  // Still loading: the load takes the first of these that is a file, and
+  // fails only on a damaged one.
+  if (!OpenAudioLibraries()->fluid) return false;
+  return std::any_of(allPlaces_.begin(), allPlaces_.end(), IsOrdinaryFile);
+}
+
 bool FluidMidiEngine::InitPerformance(MidiPerformance performance) {
   if (!performances_.count(performance.id)) return false;
-  // The one wait on the caller's thread: the first init after start-up may
-  // come before the SoundFont has finished loading, or even started.
+  // The first init after start-up may come before the SoundFont has
+  // finished loading, or even started; it does not wait for it.
   StartLoading();
-  if (!WaitUntilLoaded()) return false;
+  if (!SoundFontExpected()) {
+    NoteAudioError("no General MIDI SoundFont found: the music stays silent");
+    return false;
+  }
   AudioMixer::Guard guard(mixer_);
-  SilenceLocked(true);
-  Lib().fluid_synth_system_reset(synth_);
-  UseLinearInterpolation(synth_);
-  Lib().fluid_synth_set_gain(synth_, static_cast<float>(kBaseGain));
+  gain_ = kBaseGain;
+  SilenceLocked();
   current_ = performance;
   currentPlayback_ = {};
   return true;
@@ -184,7 +214,8 @@ bool FluidMidiEngine::SetMasterVolume(MidiPerformance performance, std::int32_t 
   if (!performance || performance != current_) return false;
   const double gain = std::clamp(kBaseGain * std::pow(10.0, volume / 2000.0), 0.0, 10.0);
   AudioMixer::Guard guard(mixer_);
-  Lib().fluid_synth_set_gain(synth_, static_cast<float>(gain));
+  gain_ = gain;
+  if (synth_ != nullptr) Lib().fluid_synth_set_gain(synth_, static_cast<float>(gain));
   return true;
 }
 
@@ -199,6 +230,7 @@ bool FluidMidiEngine::IsPlaying(MidiPerformance performance, MidiSegment segment
   // FluidSynth reports a finished file as playing for a while after its
   // end; the playback is over once its last note has been let go.
   AudioMixer::Guard guard(mixer_);
+  if (pending_) return true;
   if (!PlayerRunningLocked() || !playback.tune->facts.hasNotes) return false;
   const int tick = Lib().fluid_player_get_current_tick(player_);
   return tick >= 0 && static_cast<std::uint32_t>(tick) < playback.tune->facts.lastNoteEndTick;
@@ -212,7 +244,7 @@ bool FluidMidiEngine::Stop(MidiPerformance performance, MidiSegment, MidiSegment
   // Only the latest playback can still sound; an older one is over already.
   if (state == currentPlayback_ && performance == current_) {
     AudioMixer::Guard guard(mixer_);
-    SilenceLocked(false);
+    SilenceLocked();
   }
   return true;
 }
@@ -255,20 +287,17 @@ MidiSegmentState FluidMidiEngine::PlaySegment(MidiPerformance performance, MidiS
   bool started = false;
   {
     AudioMixer::Guard guard(mixer_);
-    SilenceLocked(true);
-    player_ = Lib().new_fluid_player(synth_);
-    if (player_ != nullptr) {
-      const std::vector<std::uint8_t>& bytes = tune->second->bytes;
-      started = Lib().fluid_player_add_mem(player_, bytes.data(), bytes.size()) == FLUID_OK &&
-                Lib().fluid_player_set_loop(player_, 1) == FLUID_OK && Lib().fluid_player_play(player_) == FLUID_OK;
-      if (!started) {
-        Lib().delete_fluid_player(player_);
-        player_ = nullptr;
-      }
+    SilenceLocked();
+    if (synth_ != nullptr) {
+      started = awake_ = StartPlayerLocked(*tune->second);
+    } else {
+      // Starts the moment the SoundFont is in (Load).
+      pending_ = tune->second;
+      started = true;
     }
-    awake_ = started;
   }
   if (!started) return {};
+  mixer_.Wake();
   MidiSegmentState state{++lastId_};
   playbacks_[state.id] = Playback{performance, segment, tune->second};
   currentPlayback_ = state;
@@ -281,7 +310,7 @@ void FluidMidiEngine::ReleasePerformance(MidiPerformance performance) {
   if (!performances_.erase(performance.id) || performance != current_) return;
   {
     AudioMixer::Guard guard(mixer_);
-    SilenceLocked(false);
+    SilenceLocked();
   }
   current_ = {};
   currentPlayback_ = {};
@@ -297,47 +326,40 @@ void FluidMidiEngine::ReleaseSegmentState(MidiSegmentState state) {
   playbacks_.erase(state.id);
 }
 
-void FluidMidiEngine::SilenceLocked(bool now) {
+bool FluidMidiEngine::StartPlayerLocked(const Tune& tune) {
+  player_ = Lib().new_fluid_player(synth_);
+  if (player_ == nullptr) return false;
+  const bool started = Lib().fluid_player_add_mem(player_, tune.bytes.data(), tune.bytes.size()) == FLUID_OK &&
+                       Lib().fluid_player_set_loop(player_, 1) == FLUID_OK &&
+                       Lib().fluid_player_play(player_) == FLUID_OK;
+  if (!started) {
+    Lib().delete_fluid_player(player_);
+    player_ = nullptr;
+  }
+  return started;
+}
+
+void FluidMidiEngine::SilenceLocked() {
+  pending_.reset();
   if (synth_ == nullptr) return;
   if (player_ != nullptr) {
     Lib().fluid_player_stop(player_);
     Lib().delete_fluid_player(player_);
     player_ = nullptr;
   }
+  // The reset ends every voice at once and empties the reverb and chorus,
+  // so nothing of the old music follows, without rendering a tail away.
   Lib().fluid_synth_all_sounds_off(synth_, -1);
-  tailOnly_ = true;
-  awake_ = true;
-  if (now) {
-    RenderTailAwayLocked(kMaxTailFrames);
-    tailOnly_ = false;
-    awake_ = false;
-  }
+  Lib().fluid_synth_system_reset(synth_);
+  UseLinearInterpolation(synth_);
+  Lib().fluid_synth_set_gain(synth_, static_cast<float>(gain_));
+  awake_ = false;
 }
 
-bool FluidMidiEngine::RenderTailAwayLocked(int maxFrames) {
-  // Switching reverb or chorus off and on again keeps what their delay lines
-  // hold, so the tail is rendered and thrown away until it has died.
-  float* left = scratch_.data();
-  for (int done = 0; done < maxFrames; done += kScratchFrames) {
-    Lib().fluid_synth_write_float(synth_, kScratchFrames, left, 0, 2, left, 1, 2);
-    float peak = 0.0f;
-    for (float sample : scratch_) peak = std::max(peak, std::abs(sample));
-    if (peak < kQuietPeak && Lib().fluid_synth_get_active_voice_count(synth_) == 0) return true;
-  }
-  return false;
-}
+bool FluidMidiEngine::Sounding() const { return synth_ != nullptr && awake_; }
 
 void FluidMidiEngine::MixInto(float* stereo, int frames) {
   if (synth_ == nullptr || !awake_) return;
-  if (tailOnly_) {
-    // Rendered away block by block in the device's time; the music stays
-    // silent meanwhile.
-    if (RenderTailAwayLocked(frames)) {
-      tailOnly_ = false;
-      awake_ = PlayerRunningLocked();
-    }
-    return;
-  }
   float peak = 0.0f;
   for (int done = 0; done < frames;) {
     const int count = std::min(kScratchFrames, frames - done);

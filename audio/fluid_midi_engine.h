@@ -20,19 +20,28 @@ typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_player_t fluid_player_t;
 
-// One synthesizer for the whole program, its SoundFont loaded once in the
-// background. A performance is that synthesizer started afresh (every sound
-// off, controllers and programs reset, reverb and chorus emptied), not a
-// second synthesizer; only the performance initialised last plays, and a
-// playback belongs to the performance that started it. The player advances
-// only with the audio that is rendered, so it keeps time with the device.
+// One synthesizer for the whole program, its SoundFont loaded once and
+// whole in the background, so the device's callback never reads the disk.
+// A performance is that synthesizer started afresh (every sound off,
+// controllers and programs reset, reverb and chorus emptied), not a second
+// synthesizer; only the performance initialised last plays, and a playback
+// belongs to the performance that started it. The player advances only with
+// the audio that is rendered, so it keeps time with the device.
+//
+// No call waits for the SoundFont. Until it is loaded, a performance comes
+// up when a SoundFont file is there to be loaded, its volume is kept, and a
+// tune played meanwhile starts from its beginning the moment the SoundFont
+// is in: it counts as playing from PlaySegment on, as a tune does that no
+// device has pulled yet. Should that file then fail to load, the pending
+// tune is dropped and no longer counts as playing.
 class FluidMidiEngine : public MidiEngine, public AudioSource {
 public:
   // The master volume 0 (0.00 dB) is this synthesizer gain; t hundredths of
   // a decibel give kBaseGain * 10^(t / 2000).
   static constexpr double kBaseGain = 0.2;
-  // How long a call that needs the synthesizer waits for the SoundFont.
-  static constexpr std::chrono::seconds kLoadWait{5};
+  // How long WaitUntilLoaded waits (tests and benches; the engine calls
+  // never wait).
+  static constexpr std::chrono::seconds kLoadWait{60};
 
   // Loads the first SoundFont found among the places, in order, in the
   // background: at once, or with loadNow false from StartLoading on.
@@ -47,6 +56,8 @@ public:
   void StartLoading(std::function<void()> whenLoaded = {});
   // Waits for the SoundFont load to finish; true when one was loaded.
   bool WaitUntilLoaded();
+  // Waits until the deadline for the loading thread, if any, to finish.
+  bool WaitLoadFinished(std::chrono::steady_clock::time_point deadline);
   // The SoundFont in use, "" when there is none (yet).
   std::string SoundFontPath();
 
@@ -71,6 +82,7 @@ public:
   void ReleaseSegmentState(MidiSegmentState state) override;
 
   void MixInto(float* stereo, int frames) override;
+  bool Sounding() const override;
 
 private:
   struct Tune {
@@ -85,13 +97,15 @@ private:
 
   void Load(std::vector<std::string> places);
   void RunLoad(std::vector<std::string> places);
-  // With the mixer's lock held: ends the player and every sound at once.
-  // The reverb and chorus tail is rendered away unheard, by the next blocks
-  // or, when `now`, before returning.
-  void SilenceLocked(bool now);
-  // Renders at most about maxFrames and throws them away; true once silent.
-  bool RenderTailAwayLocked(int maxFrames);
+  // With the mixer's lock held: ends the player, a pending tune and every
+  // sound at once, reverb and chorus emptied (a system reset), the volume
+  // kept.
+  void SilenceLocked();
+  // With the lock held and a synthesizer: a new player for the tune.
+  bool StartPlayerLocked(const Tune& tune);
   bool PlayerRunningLocked() const;
+  // Whether the load, finished or not, has or will have a SoundFont.
+  bool SoundFontExpected();
 
   AudioMixer& mixer_;
 
@@ -100,17 +114,20 @@ private:
   fluid_synth_t* synth_ = nullptr;
   std::string soundFont_;
   std::vector<std::string> places_;  // until the load starts
+  const std::vector<std::string> allPlaces_;
   std::function<void()> whenLoaded_;
   std::mutex loadMutex_;
   std::condition_variable loadDone_;
   bool loaded_ = false;
   bool loading_ = false;  // the load has started
+  bool loadFinished_ = false;  // and its thread has nothing left to do
   std::thread loadThread_;
 
   // Under the mixer's lock: what the callback renders.
   fluid_player_t* player_ = nullptr;
-  bool awake_ = false;     // the synthesizer may sound and is rendered
-  bool tailOnly_ = false;  // what it renders is a tail to be discarded
+  bool awake_ = false;  // the synthesizer may sound and is rendered
+  double gain_ = kBaseGain;
+  std::shared_ptr<const Tune> pending_;  // played before the SoundFont was in
   std::vector<float> scratch_;
 
   // Touched only by the thread that makes the engine calls.

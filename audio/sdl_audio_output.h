@@ -1,6 +1,7 @@
-// sdl_audio_output.h: the one audio device, opened in the background, whose callback pulls the mixer.
+// sdl_audio_output.h: the one audio device, opened by a thread of its own when something sounds and closed again after a short silence.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -9,28 +10,57 @@
 
 #include "audio_mixer.h"
 
-class SdlAudioOutput {
+// While nothing sounds the device rests: closed, SDL's audio quit, no
+// stream on the sound server and no thread of SDL's polling for devices.
+// A source that starts to sound wakes the keeper thread, which opens the
+// device (the clip waits in the mixer meanwhile); after kRestAfter of
+// silence the keeper closes it again. The keeper sleeps on a condition
+// while the device rests and looks at the silence only while it is open.
+class SdlAudioOutput : public AudioWaker {
 public:
-  // Opens the default device for float stereo at 44100 Hz with blocks of
-  // periodFrames. `driver` names an SDL audio driver ("pulseaudio"); empty
-  // lets SDL choose. Without a device the mixer is simply never pulled.
+  static constexpr std::chrono::milliseconds kRestAfter{1500};
+
+  // Float stereo at 44100 Hz in blocks of periodFrames. `driver` names an
+  // SDL audio driver ("pulseaudio"); empty lets SDL choose. Without any
+  // device the mixer is simply never pulled.
   SdlAudioOutput(AudioMixer& mixer, std::string driver, int periodFrames);
-  ~SdlAudioOutput();
+  // Joins the keeper; call Quit and wait for Finished first when the wait
+  // must have a limit.
+  ~SdlAudioOutput() override;
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
-  // Waits for the opening to finish; true when a device plays.
-  bool WaitUntilOpen();
+  void Wake() override;
+
+  // Asks for the device now and waits, at most `limit`, for it to open;
+  // true when one plays.
+  bool OpenNow(std::chrono::milliseconds limit);
+  bool IsOpen();
+  // How long the last opening took, from the wake to a playing device.
+  std::chrono::microseconds LastOpening();
+
+  // Ends the keeper: it closes the device and finishes.
+  void Quit();
+  bool WaitFinished(std::chrono::steady_clock::time_point deadline);
 
 private:
-  void Open(std::string driver, int periodFrames);
+  void Keep();
+  void OpenDevice();
+  void CloseDevice();
   static void Callback(void* self, std::uint8_t* stream, int bytes);
 
   AudioMixer& mixer_;
+  const std::string driver_;
+  const int periodFrames_;
+
   std::mutex mutex_;
-  std::condition_variable done_;
+  std::condition_variable changed_;
+  bool wanted_ = false;
+  bool quit_ = false;
   bool finished_ = false;
-  bool subsystemUp_ = false;
-  std::uint32_t device_ = 0;
-  std::thread openThread_;
+  std::uint32_t device_ = 0;  // written by the keeper under the mutex
+  std::chrono::steady_clock::time_point wokenAt_;
+  std::chrono::steady_clock::time_point failedAt_;
+  std::chrono::microseconds lastOpening_{0};
+  std::thread keeper_;
 };

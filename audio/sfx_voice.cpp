@@ -13,7 +13,7 @@ const AudioLibraries& Lib() { return *OpenAudioLibraries(); }
 
 std::optional<DecodedClip> DecodeWaveImage(const std::uint8_t* image, std::size_t size) {
   if (image == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
-  if (!OpenAudioLibraries()) return std::nullopt;
+  if (!OpenAudioLibraries()->sdl) return std::nullopt;
   SDL_RWops* source = Lib().SDL_RWFromConstMem(image, static_cast<int>(size));
   if (source == nullptr) return std::nullopt;
   SDL_AudioSpec spec{};
@@ -78,10 +78,17 @@ void SfxVoice::Play(const std::uint8_t* waveImage, std::size_t size) {
   Clip clip = Decoded(waveImage, size);
   // A clip that cannot be played is never started, so it cuts nothing off.
   if (!clip) return;
-  AudioMixer::Guard guard(mixer_);
-  clip_.swap(clip);
-  position_ = 0;
+  {
+    AudioMixer::Guard guard(mixer_);
+    clip_.swap(clip);
+    position_ = 0;
+  }
+  // The old clip, if this was its last share, goes here, outside the lock.
+  clip.reset();
+  mixer_.Wake();
 }
+
+bool SfxVoice::Sounding() const { return clip_ && position_ < clip_->Frames(); }
 
 void SfxVoice::MixInto(float* stereo, int frames) {
   if (!clip_) return;

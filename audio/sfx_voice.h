@@ -33,6 +33,7 @@ public:
   // its first frame and nothing of the old clip follows.
   void Play(const std::uint8_t* waveImage, std::size_t size) override;
   void MixInto(float* stereo, int frames) override;
+  bool Sounding() const override;
 
   // Decodes an image ahead of its first Play. Converting a clip of several
   // seconds to 44100 Hz takes milliseconds, too long for a request made in

@@ -273,14 +273,37 @@ TEST(FluidSoundFont, ADeferredStartLoadsTheSoundFontOnlyFromStartOnAndSaysWhenIt
   EXPECT_EQ(ready, 2);
 }
 
-TEST(FluidSoundFont, APerformanceBroughtUpBeforeADeferredStartLoadsTheSoundFontItself) {
+// Nothing waits for the SoundFont: a performance brought up before it is in
+// comes up at once and starts the load itself; a tune played meanwhile
+// counts as playing and sounds from its beginning once the SoundFont is in.
+TEST(FluidSoundFont, ATunePlayedBeforeTheSoundFontIsInStartsFromItsBeginningOnceItIs) {
   AudioOptions options = OfflineAudio();
   options.deferStart = true;
   AudioSystem audio(options);
+  char pattern[] = "/tmp/wirangga-early-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  test_tunes::Write(dir + "/Music1.mid", test_tunes::Phrase(2));
   modDXMusic music(audio.Midi());
+  music.MusicDir = dir + "/";
+  music.SongFile[1] = "Music1.mid";
+
   music.MusicInit();
   EXPECT_TRUE(music.MusicReady) << LastAudioError();
+  music.MusicLoad(1);
+  music.MusicVolume(75);
+  music.MusicPlay();
+  auto playing = [&] { return audio.Midi().IsPlaying(music.Performance(), music.Segment(), music.SegmentState()); };
+  EXPECT_TRUE(playing());
+
+  ASSERT_TRUE(audio.Synth().WaitUntilLoaded()) << LastAudioError();
   EXPECT_NE(audio.Synth().SoundFontPath(), "");
+  EXPECT_TRUE(playing());
+  // Two beats of marimba: heard at once, over after about a second.
+  EXPECT_GT(test_tunes::Rms(Pull(audio.Mixer(), Frames(0.5))), kAudibleRms);
+  Pull(audio.Mixer(), Frames(1.0));
+  EXPECT_FALSE(playing());
+  std::filesystem::remove_all(dir);
 }
 
 TEST(FluidSoundFont, TheSoundFontBesideTheProgramComesFirstThenTheDistributionsOwn) {

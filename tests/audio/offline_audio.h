@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ inline constexpr int kDeviceBlock = 512;
 inline AudioOptions OfflineAudio(std::vector<std::string> soundFontPlaces = {}) {
   AudioOptions options;
   options.openDevice = false;
+  // A test ends only once the audio's threads have: nothing is left running.
+  options.endWithin = std::chrono::minutes(2);
   options.soundFontPlaces = std::move(soundFontPlaces);
   return options;
 }
