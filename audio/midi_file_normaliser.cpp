@@ -31,6 +31,24 @@ void Delta(std::vector<std::uint8_t>& out, std::uint32_t& now, std::uint32_t tic
   now = tick;
 }
 
+// After the end FluidSynth's player runs on for two seconds before it
+// reports the tune done, counting ticks at the last tempo all the while. At
+// the fastest tempi and finest divisions that count passes 2^31 and wraps,
+// so such a tune gets a tempo of 120 beats a minute at its very end, where
+// nothing is left to play.
+bool EndsTooFast(const MidiFileReading& reading, const std::uint8_t* bytes) {
+  std::uint32_t tempo = 500000;
+  for (const MidiFileEvent& event : reading.events) {
+    if (event.status == 0xFF) {
+      const std::uint8_t* d = bytes + event.at;
+      tempo = std::uint32_t{d[0]} << 16 | std::uint32_t{d[1]} << 8 | d[2];
+    }
+  }
+  // Ticks in three seconds, well over the two FluidSynth waits.
+  const double ticksAfterEnd = 3e6 * reading.division / tempo;
+  return reading.endTick + ticksAfterEnd >= kTickLimit;
+}
+
 }  // namespace
 
 std::optional<SynthTune> NormaliseStandardMidiFile(const std::uint8_t* bytes, std::size_t size) {
@@ -54,6 +72,7 @@ std::optional<SynthTune> NormaliseStandardMidiFile(const std::uint8_t* bytes, st
     track.insert(track.end(), data, data + event.length);
   }
   Delta(track, now, reading->endTick);
+  if (EndsTooFast(*reading, bytes)) track.insert(track.end(), {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00});
   track.insert(track.end(), {0xFF, 0x2F, 0x00});
 
   SynthTune tune;

@@ -20,7 +20,8 @@ struct SynthTune {
 // six-byte header of format 0 with the original division, one "MTrk" chunk
 // holding every track's events merged, each with its own status byte, only
 // set-tempo among the meta events, and End of Track where the last track
-// ended. FluidSynth stumbles on much a valid file may hold (longer headers,
+// ended (after a last, unheard tempo of 120 beats a minute when the tune's
+// own would make FluidSynth's tick count overflow while it winds down). FluidSynth stumbles on much a valid file may hold (longer headers,
 // chunks of other kinds, 128 tracks or more, SysEx continuations, meta events
 // it judges by their length); none of that is left.
 std::optional<SynthTune> NormaliseStandardMidiFile(const std::uint8_t* bytes, std::size_t size);

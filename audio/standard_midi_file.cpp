@@ -16,18 +16,16 @@ std::uint32_t Big32(const std::uint8_t* p) {
 }
 std::uint16_t Big16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
 
-// Reads one track's events; false at the first thing out of place. With a
-// list to fill, the events that play are added to it.
+// Reads one track's events; false at the first thing out of place. The
+// events that play are added to the list.
 class TrackWalk {
 public:
   TrackWalk(const std::uint8_t* file, std::size_t at, std::size_t size)
       : file_(file), p_(file + at), end_(file + at + size) {}
 
-  bool Run(MidiFileFacts& facts, std::uint32_t& endTick, std::vector<MidiFileEvent>* events) {
+  bool Run(std::uint32_t& endTick, std::vector<MidiFileEvent>& events) {
     std::uint8_t status = 0;  // running status; 0 when none may run
     std::uint32_t tick = 0;
-    std::array<std::uint16_t, 16 * 128> held{};
-    int heldCount = 0;
     while (p_ < end_) {
       std::uint32_t delta = 0;
       if (!Number(delta)) return false;
@@ -54,7 +52,6 @@ public:
         if (type == 0x2F) {
           // End of Track: the last event of the chunk.
           if (length != 0 || p_ != end_) return false;
-          if (heldCount > 0) Note(facts, tick);
           endTick = std::max(endTick, tick);
           return true;
         }
@@ -79,16 +76,6 @@ public:
         for (std::size_t i = 0; i < dataBytes; ++i) {
           if (p_[i] & 0x80) return false;
         }
-        if (kind == 0x8 || kind == 0x9) {
-          const std::size_t key = (first & 0x0F) * 128u + p_[0];
-          const bool on = kind == 0x9 && p_[1] != 0;
-          if (on) {
-            if (held[key]++ == 0) ++heldCount;
-          } else if (held[key] > 0) {
-            if (--held[key] == 0) --heldCount;
-          }
-          Note(facts, tick);
-        }
         Add(events, tick, first, p_, dataBytes);
         p_ += dataBytes;
       }
@@ -97,16 +84,11 @@ public:
   }
 
 private:
-  static void Note(MidiFileFacts& facts, std::uint32_t tick) {
-    facts.hasNotes = true;
-    if (tick > facts.lastNoteEndTick) facts.lastNoteEndTick = tick;
-  }
-
-  void Add(std::vector<MidiFileEvent>* events, std::uint32_t tick, std::uint8_t status,
+  void Add(std::vector<MidiFileEvent>& events, std::uint32_t tick, std::uint8_t status,
            const std::uint8_t* data, std::size_t length) const {
-    if (events == nullptr) return;
-    // The file is at most a few MiB when read for playing; offsets fit.
-    events->push_back(MidiFileEvent{tick, static_cast<std::uint32_t>(data - file_),
+    // Offsets fit: a longer file would not pass the header's count of tracks
+    // before 2^32 bytes, and tune files are at most a few MiB.
+    events.push_back(MidiFileEvent{tick, static_cast<std::uint32_t>(data - file_),
                                     static_cast<std::uint32_t>(length), status});
   }
 
@@ -130,8 +112,8 @@ private:
 };
 
 // The walk over header and chunks behind both the check and the read.
-bool WalkFile(const std::uint8_t* bytes, std::size_t size, MidiFileFacts& facts, std::uint16_t& division,
-              std::uint32_t& endTick, std::vector<MidiFileEvent>* events) {
+bool WalkFile(const std::uint8_t* bytes, std::size_t size, std::uint16_t& division, std::uint32_t& endTick,
+              std::vector<MidiFileEvent>& events) {
   if (bytes == nullptr || size < 14) return false;
   if (Big32(bytes) != 0x4D546864 /* MThd */) return false;
   const std::uint32_t headerLength = Big32(bytes + 4);
@@ -153,32 +135,53 @@ bool WalkFile(const std::uint8_t* bytes, std::size_t size, MidiFileFacts& facts,
     if (length > size - at) return false;
     if (type == 0x4D54726B /* MTrk */) {
       if (++tracksSeen > tracks) return false;
-      if (!TrackWalk(bytes, at, length).Run(facts, endTick, events)) return false;
+      if (!TrackWalk(bytes, at, length).Run(endTick, events)) return false;
     }
     at += length;
   }
   return tracksSeen == tracks;
 }
 
+// Where the notes end, followed through the merged events as the
+// synthesizer hears them: a note-on of a key already sounding on its channel
+// replaces that note, and one note-off ends it. A note never let go lasts to
+// the end of the tune, its last track's end.
+MidiFileFacts NoteFacts(const std::vector<MidiFileEvent>& events, std::uint32_t endTick,
+                        const std::uint8_t* bytes) {
+  MidiFileFacts facts;
+  std::array<bool, 16 * 128> held{};
+  int heldCount = 0;
+  for (const MidiFileEvent& event : events) {
+    const int kind = event.status >> 4;
+    if (kind != 0x8 && kind != 0x9) continue;
+    const std::uint8_t* data = bytes + event.at;
+    const std::size_t key = (event.status & 0x0F) * 128u + data[0];
+    const bool on = kind == 0x9 && data[1] != 0;
+    if (on != held[key]) heldCount += on ? 1 : -1;
+    held[key] = on;
+    facts.hasNotes = true;
+    facts.lastNoteEndTick = event.tick;
+  }
+  if (heldCount > 0) facts.lastNoteEndTick = endTick;
+  return facts;
+}
+
 }  // namespace
 
 std::optional<MidiFileFacts> CheckStandardMidiFile(const std::uint8_t* bytes, std::size_t size) {
-  MidiFileFacts facts;
-  std::uint16_t division = 0;
-  std::uint32_t endTick = 0;
-  if (!WalkFile(bytes, size, facts, division, endTick, nullptr)) return std::nullopt;
-  return facts;
+  std::optional<MidiFileReading> reading = ReadStandardMidiFile(bytes, size);
+  if (!reading) return std::nullopt;
+  return reading->facts;
 }
 
 std::optional<MidiFileReading> ReadStandardMidiFile(const std::uint8_t* bytes, std::size_t size) {
   MidiFileReading reading;
-  if (!WalkFile(bytes, size, reading.facts, reading.division, reading.endTick, &reading.events)) {
-    return std::nullopt;
-  }
+  if (!WalkFile(bytes, size, reading.division, reading.endTick, reading.events)) return std::nullopt;
   // Each track was read in its own order and appended after the one
   // before, so a stable sort by tick merges them as a sequencer plays them.
   std::stable_sort(reading.events.begin(), reading.events.end(),
                    [](const MidiFileEvent& a, const MidiFileEvent& b) { return a.tick < b.tick; });
+  reading.facts = NoteFacts(reading.events, reading.endTick, bytes);
   return reading;
 }
 

@@ -17,8 +17,10 @@ inline constexpr std::size_t kMaxTuneFileBytes = 4u << 20;
 inline constexpr std::uint32_t kTickLimit = (1u << 31) - (1u << 28);
 
 struct MidiFileFacts {
-  // The tick at which the last note has been let go; a note still held when
-  // its track ends lasts to that end.
+  // The tick at which the last note has been let go, all tracks playing
+  // together: a note-on of a key that sounds already on its channel takes
+  // its place, one note-off ends it, and a note still held when the tune
+  // ends lasts to the end of its last track.
   std::uint32_t lastNoteEndTick = 0;
   bool hasNotes = false;
 };
