@@ -3,9 +3,12 @@
 
 # Building and running the game.
 WIRANGGA_PLAY_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsdl2-dev libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core fonts-liberation"
+# Building the Debian package: dpkg-shlibdeps and dpkg-buildflags.
+WIRANGGA_PACKAGE_PACKAGES="$WIRANGGA_PLAY_PACKAGES dpkg-dev"
 # Running the tests as well: a virtual X server, a sound server, and a Windows
-# cross compiler with Wine for the registry reader.
-WIRANGGA_TEST_PACKAGES="$WIRANGGA_PLAY_PACKAGES libgtest-dev xvfb x11-utils xdotool imagemagick pulseaudio pulseaudio-utils g++-mingw-w64-x86-64 wine64 libxcb-damage0-dev"
+# cross compiler with Wine for the registry reader, and the validators and
+# lintian for the installed tree and the package.
+WIRANGGA_TEST_PACKAGES="$WIRANGGA_PACKAGE_PACKAGES libgtest-dev xvfb x11-utils xdotool imagemagick pulseaudio pulseaudio-utils g++-mingw-w64-x86-64 wine64 libxcb-damage0-dev desktop-file-utils appstream lintian man-db groff-base"
 
 ensure_packages() {
   local missing=()
