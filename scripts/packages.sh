@@ -9,6 +9,10 @@ WIRANGGA_PACKAGE_PACKAGES="$WIRANGGA_PLAY_PACKAGES dpkg-dev"
 # cross compiler with Wine for the registry reader, and the validators and
 # lintian for the installed tree and the package.
 WIRANGGA_TEST_PACKAGES="$WIRANGGA_PACKAGE_PACKAGES libgtest-dev xvfb x11-utils xdotool imagemagick pulseaudio pulseaudio-utils g++-mingw-w64-x86-64 wine64 libxcb-damage0-dev desktop-file-utils appstream lintian man-db groff-base"
+# The differential fuzz target of the tune check, which the tests run too:
+# clang with libFuzzer and its sanitizers.
+WIRANGGA_FUZZ_PACKAGES="cmake ninja-build pkg-config libfluidsynth-dev clang libclang-rt-14-dev"
+WIRANGGA_TEST_PACKAGES="$WIRANGGA_TEST_PACKAGES $WIRANGGA_FUZZ_PACKAGES"
 
 ensure_packages() {
   local missing=()
