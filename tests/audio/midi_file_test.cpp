@@ -43,6 +43,18 @@ TEST(StandardMidiFile, AWellFormedFileTellsWhereItsLastNoteEnds) {
   held.Event(0, {0x91, 60, 100}).Event(100, {0xB1, 7, 90}).End(700);
   Track silent;
   silent.Tempo(400000).Event(0, {0xF0, 3, 0x7E, 0x7F, 0xF7}).End(50);
+  // Held at its track's end while another track plays on: it sounds on.
+  Track heldShort;
+  heldShort.Event(0, {0x90, 60, 100}).End(100);
+  Track plainLong;
+  plainLong.Note(0, 50, 72).End(900);
+  // Struck again while sounding: the second strike replaces the first, so
+  // one note-off ends it.
+  Track struckTwice;
+  struckTwice.Event(0, {0x90, 60, 100}).Event(100, {0x90, 60, 90}).Event(200, {0x80, 60, 0}).End(800);
+  // The same key on another channel is another note.
+  Track twoChannels;
+  twoChannels.Event(0, {0x90, 60, 100}).Event(0, {0x91, 60, 100}).Event(200, {0x80, 60, 0}).End(800);
   Bytes withOtherChunk = test_tunes::Phrase(2);
   for (std::uint8_t b : std::initializer_list<std::uint8_t>{'X', 'y', 'z', 'w', 0, 0, 0, 2, 7, 7}) withOtherChunk.push_back(b);
   Bytes longHeader = {'M', 'T', 'h', 'd', 0, 0, 0, 8, 0, 0, 0, 1, 1, 0xE0, 0xAA, 0xBB};
@@ -58,6 +70,9 @@ TEST(StandardMidiFile, AWellFormedFileTellsWhereItsLastNoteEnds) {
       {"no notes at all", test_tunes::File({silent}, 96, 0), 0, false},
       {"a chunk of another kind", withOtherChunk, 960, true},
       {"a header longer than six bytes", longHeader, 0, false},
+      {"a note held past its track's end", test_tunes::File({heldShort, plainLong}), 900, true},
+      {"a note struck twice and let go once", test_tunes::File({struckTwice}), 200, true},
+      {"one key held on two channels", test_tunes::File({twoChannels}), 800, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -146,6 +161,38 @@ TEST(StandardMidiFile, MalformedFilesAreRefused) {
     Bytes bytes = test_tunes::Phrase(2);
     row.spoil(bytes);
     EXPECT_FALSE(Check(bytes));
+  }
+}
+
+// A tempo the player cannot follow, or a tick past what FluidSynth counts,
+// makes the file unplayable as written.
+TEST(StandardMidiFile, TemposWithoutALengthAndTicksPastTheLimitAreRefused) {
+  auto withEvent = [](std::uint32_t tick, std::initializer_list<std::uint8_t> event) {
+    Track track;
+    track.Tempo(500000).Note(0, 100, 60);
+    // A delta time holds at most 2^28 - 1 ticks: longer gaps take steps.
+    while (tick - track.Now() > 0x0FFFFFFF) track.Event(track.Now() + 0x0FFFFFFF, {0xB0, 7, 90});
+    track.Event(tick, event).End(tick);
+    return test_tunes::File({track});
+  };
+  const struct {
+    const char* what;
+    Bytes bytes;
+    bool accepted;
+  } rows[] = {
+      {"a tempo of one microsecond", withEvent(200, {0xFF, 0x51, 3, 0, 0, 1}), true},
+      {"a tempo of zero", withEvent(200, {0xFF, 0x51, 3, 0, 0, 0}), false},
+      {"a tempo of two bytes", withEvent(200, {0xFF, 0x51, 2, 0x07, 0xA1}), false},
+      {"a tempo of four bytes", withEvent(200, {0xFF, 0x51, 4, 0x07, 0xA1, 0x20, 0}), false},
+      {"a time signature of three bytes", withEvent(200, {0xFF, 0x58, 3, 4, 2, 24}), true},
+      {"an F7 escape", withEvent(200, {0xF7, 2, 0xF8, 0xF8}), true},
+      {"an event just before the tick limit", withEvent(kTickLimit - 1, {0xB0, 7, 90}), true},
+      {"an event at the tick limit", withEvent(kTickLimit, {0xB0, 7, 90}), false},
+      {"an event at tick 2^31", withEvent(1u << 31, {0xB0, 7, 90}), false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(Check(row.bytes).has_value(), row.accepted);
   }
 }
 
