@@ -56,6 +56,9 @@ for size in 16 22 24 32 48 64 128 256; do
   got=$(identify -format '%m %wx%h' "$icon" 2>/dev/null)
   [ "$got" = "PNG ${size}x${size}" ] || fail "$icon is '$got'"
 done
+# The desktop's 32-pixel icon is the window's own 16-colour icon.
+cmp -s "$root/share/icons/hicolor/32x32/apps/$id.png" "$build/assets/pictures/icon.png" ||
+  fail "the 32x32 icon is not the window icon"
 extra=$(find "$root/share/icons" -type f | grep -v "/apps/$id.png$")
 [ -z "$extra" ] || fail "icons not named for the entry: $extra"
 
