@@ -104,4 +104,7 @@ bool AudioSystem::DeviceOpen() { return impl_->output && impl_->output->IsOpen()
 std::chrono::microseconds AudioSystem::LastDeviceOpening() {
   return impl_->output ? impl_->output->LastOpening() : std::chrono::microseconds{0};
 }
+std::chrono::microseconds AudioSystem::LastDeviceClosing() {
+  return impl_->output ? impl_->output->LastClosing() : std::chrono::microseconds{0};
+}
 bool AudioSystem::LeftRunning() { return leftRunning.load(); }

@@ -56,6 +56,7 @@ public:
   // long its last opening took.
   bool DeviceOpen();
   std::chrono::microseconds LastDeviceOpening();
+  std::chrono::microseconds LastDeviceClosing();
 
   // True once an audio system of this process was left running at its end;
   // the process should then end without running the libraries' own

@@ -60,6 +60,11 @@ std::chrono::microseconds SdlAudioOutput::LastOpening() {
   return lastOpening_;
 }
 
+std::chrono::microseconds SdlAudioOutput::LastClosing() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastClosing_;
+}
+
 void SdlAudioOutput::Quit() {
   std::lock_guard<std::mutex> lock(mutex_);
   quit_ = true;
@@ -160,10 +165,13 @@ void SdlAudioOutput::CloseDevice() {
     std::swap(device, device_);
   }
   if (device == 0) return;
+  const Clock::time_point start = Clock::now();
   // Closing waits for a callback that is running (which never waits
   // itself); none starts afterwards.
   Lib().SDL_CloseAudioDevice(device);
   Lib().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  std::lock_guard<std::mutex> lock(mutex_);
+  lastClosing_ = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
 }
 
 void SdlAudioOutput::Callback(void* self, std::uint8_t* stream, int bytes) {

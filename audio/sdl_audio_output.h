@@ -18,7 +18,7 @@
 // while the device rests and looks at the silence only while it is open.
 class SdlAudioOutput : public AudioWaker {
 public:
-  static constexpr std::chrono::milliseconds kRestAfter{1500};
+  static constexpr std::chrono::milliseconds kRestAfter{3000};
 
   // Float stereo at 44100 Hz in blocks of periodFrames. `driver` names an
   // SDL audio driver ("pulseaudio"); empty lets SDL choose. Without any
@@ -36,8 +36,10 @@ public:
   // true when one plays.
   bool OpenNow(std::chrono::milliseconds limit);
   bool IsOpen();
-  // How long the last opening took, from the wake to a playing device.
+  // How long the last opening took, from the wake to a playing device, and
+  // the last closing, SDL's audio quit included.
   std::chrono::microseconds LastOpening();
+  std::chrono::microseconds LastClosing();
 
   // Ends the keeper: it closes the device and finishes.
   void Quit();
@@ -62,5 +64,6 @@ private:
   std::chrono::steady_clock::time_point wokenAt_;
   std::chrono::steady_clock::time_point failedAt_;
   std::chrono::microseconds lastOpening_{0};
+  std::chrono::microseconds lastClosing_{0};
   std::thread keeper_;
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "audio_system.h"
+#include "private_pulse.h"
 #include "mod_dx_music.h"
 #include "module1.h"
 #include "test_tunes.h"
@@ -204,9 +205,90 @@ void FirstMidiCallWait() {
               constructed * 1e3, Since(init) * 1e3, audio.Synth().SoundFontPath().c_str());
 }
 
+// A clip through a real device on a private PulseAudio server: how soon its
+// first frames are mixed into a block for the server (SDL hands each block
+// on as the callback returns), with the device open and after it has
+// rested, and how long opening and closing take.
+void DeviceLatency() {
+  private_pulse::Server pulse;
+  if (!pulse.Up()) {
+    std::printf("  no PulseAudio server could be started: left out\n");
+    return;
+  }
+  for (const auto& [name, value] : pulse.Changes()) {
+    if (value.empty()) {
+      unsetenv(name.c_str());
+    } else {
+      setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
+  AudioOptions options;
+  options.driver = "pulseaudio";
+  AudioSystem audio(options);
+  Module1 module(audio.Sfx());
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // the clips decoded ahead
+  auto firstFrames = [&](std::int16_t clip) {
+    const auto asked = Clock::now();
+    module.PlaySfx(clip);
+    while (audio.Voice().FramesLeft() == audio.Voice().ClipFrames() && Since(asked) < 5) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return Since(asked);
+  };
+  auto waitForRest = [&] {
+    const auto start = Clock::now();
+    while (audio.DeviceOpen() && Since(start) < 10) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+  auto mean = [](const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return sum / v.size();
+  };
+  auto longest = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+  const double period = double(options.periodFrames) / AudioMixer::kRate;
+
+  // Open and past the server's first pull (see below): clips every 150-170 ms.
+  audio.WaitForDevice();
+  firstFrames(1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> phase(0, 20000);
+  std::vector<double> open;
+  for (int trial = 0; trial < 40; ++trial) {
+    std::this_thread::sleep_for(std::chrono::microseconds(150000 + phase(random)));
+    open.push_back(firstFrames(trial % 2 ? 4 : 1));
+  }
+  std::printf("  device open: PlaySfx to its first frames mixed for the server %.2f ms on average, longest %.2f ms"
+              " (period %.2f ms)\n",
+              mean(open) * 1e3, longest(open) * 1e3, period * 1e3);
+
+  std::vector<double> rested, opening, closing, second;
+  for (int trial = 0; trial < 6; ++trial) {
+    waitForRest();
+    closing.push_back(audio.LastDeviceClosing().count() * 1e-6);
+    rested.push_back(firstFrames(4));
+    opening.push_back(audio.LastDeviceOpening().count() * 1e-6);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    second.push_back(firstFrames(4));
+  }
+  std::printf("  after a rest: %.2f ms on average, longest %.2f ms (target 30 ms); opening the device took %.2f ms"
+              " on average, longest %.2f ms; closing it %.2f ms on average, longest %.2f ms\n",
+              mean(rested) * 1e3, longest(rested) * 1e3, mean(opening) * 1e3, longest(opening) * 1e3,
+              mean(closing) * 1e3, longest(closing) * 1e3);
+  std::printf("  a second clip 200 ms after the one that ended a rest: %.1f ms on average, longest %.1f ms (the"
+              " server's null sink takes the first blocks of a new stream and pulls again only after its own"
+              " buffer of about 2 s)\n",
+              mean(second) * 1e3, longest(second) * 1e3);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "device") {
+    std::printf("Sound effect latency through a PulseAudio server:\n");
+    DeviceLatency();
+    return 0;
+  }
   std::printf("Start-up:\n");
   FirstMidiCallWait();
 
@@ -236,6 +318,8 @@ int main() {
   std::printf("Sound effect latency (target: at most one period, under 12 ms at 512 frames):\n");
   EffectLatency();
   EffectCallTimes();
+  std::printf("Sound effect latency through a PulseAudio server:\n");
+  DeviceLatency();
   std::filesystem::remove_all(scratch);
   return 0;
 }
