@@ -214,8 +214,13 @@ PictureBox* Form1::Box(int i) const { return i >= 1 && i <= kPits ? box_[i] : nu
 // on with its index whether or not it shows a stone, and the bare board
 // gets the movements. A release reaches the pit it happens over, wherever
 // the button went down; over anything else it does nothing.
+//
+// While a button is held the board keeps receiving the movements even when
+// the pointer leaves it (over the menu bar or out of the window); those are
+// over no control of the board and change nothing.
 void Form1::RoutePointer(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
+  if (!board_->rect().contains(at)) return;
   for (QLabel* label : {commentlbl_, timelbl_, namalbl_[2], namalbl_[1]}) {
     if (label->isVisible() && label->geometry().contains(at)) return;
   }

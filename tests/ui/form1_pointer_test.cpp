@@ -134,6 +134,34 @@ TEST_F(BoardInPlay, WhenDezsFaceIsHiddenItsPlaceIsBareBoard) {
   EXPECT_EQ(h.PictureOf(3), 1);
 }
 
+// While a button is held the board receives the pointer's movements even
+// outside itself. Over the menu bar or outside the window the pointer is
+// over no control of the board: the pressed (or lit) stone stays as it is.
+TEST_F(BoardInPlay, MovementsWithAButtonHeldOutsideTheBoardDoNotPutOutTheStone) {
+  const QPoint outside[] = {
+      {214, -5},                            // over the menu bar
+      {-20, 200},                           // left of the window
+      {500, 200},                           // right of the window
+      {214, 420},                           // below the window
+      {-20, -20},                           // above the window's corner
+  };
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    for (const QPoint& at : outside) {
+      h.Press(button, h.PitCentre(6));
+      ASSERT_EQ(h.PictureOf(6), 3);
+      h.MoveTo(at);
+      EXPECT_EQ(h.PictureOf(6), 3) << at.x() << "," << at.y();
+      EXPECT_EQ(h.form->game().state().HoverBox, 6);
+      h.Release(button, at);
+      EXPECT_EQ(h.PictureOf(6), 3);
+      EXPECT_EQ(h.form->game().state().ChosenCount, 0);
+    }
+  }
+  // Back over the board's background the stone goes out as before.
+  h.MoveTo(Background());
+  EXPECT_EQ(h.PictureOf(6), 1);
+}
+
 TEST(Form1Pointer, BeforeTheFirstGameNoPointerInputChangesAnything) {
   Form1Harness h;
   h.Show();
