@@ -129,9 +129,10 @@ TEST_F(InstalledGame, StartsFromItsEntrysLauncherInAnotherFolderCarriesItsClassA
   ASSERT_TRUE(names.hasMatch()) << wmClass.toStdString();
   EXPECT_EQ(names.captured(2), DesktopKey(entry, "StartupWMClass"));
 
-  // The window carries the icon set; X is given every size up to 128.
-  const QString icons = RunTool(x, "xprop", {"-id", window, "_NET_WM_ICON"});
-  for (int size : {16, 22, 24, 32, 48, 64, 128}) {
+  // The window carries the whole icon set (xprop would cut so long a
+  // property short without -len).
+  const QString icons = RunTool(x, "xprop", {"-id", window, "-len", "100000000", "_NET_WM_ICON"});
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     EXPECT_TRUE(icons.contains(QString("Icon (%1 x %1)").arg(size))) << "no " << size << " pixel icon";
   }
 
