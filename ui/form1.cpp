@@ -17,6 +17,7 @@
 #include "module1.h"
 #include "side_windows.h"
 #include "tune_search.h"
+#include "window_placement.h"
 
 namespace {
 
@@ -89,6 +90,15 @@ std::int16_t ShiftOf(Qt::KeyboardModifiers m) {
   if (m & Qt::ControlModifier) bits |= 2;
   if (m & Qt::AltModifier) bits |= 4;
   return static_cast<std::int16_t>(bits);
+}
+
+// What the window's frame adds around its client area (nothing while the
+// window manager has not framed it yet).
+QMargins FrameMargins(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
 }
 
 // A name is counted in characters (code points), not in bytes.
@@ -197,10 +207,29 @@ void Form1::BuildControls() {
   connect(timer_[4], &QTimer::timeout, this, [this] { game_.Timer4_Timer(); });
 
   adjustSize();
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
+  CentreOnScreen();
+}
+
+// The frame is centred, not only the client area. Before the window is on
+// the screen its frame is not known (under a window manager it comes when
+// the window is mapped): the window is centred again once it is.
+void Form1::CentreOnScreen() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QMargins margins = FrameMargins(*this);
+  centredFor_ = margins;
+  move(CentredFrameTopLeft(screen->availableGeometry(), size(), margins));
+}
+
+void Form1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (!centring_ || !isVisible()) return;
+  const QMargins margins = FrameMargins(*this);
+  if (margins == centredFor_) return;
+  // The frame came: the window has only just been put on the screen, so
+  // it is centred again for this frame, once.
+  centring_ = false;
+  CentreOnScreen();
 }
 
 QWidget* Form1::Board() const { return board_; }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include <QMargins>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -94,6 +95,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
 private:
   void BuildControls();
@@ -101,6 +103,7 @@ private:
   void StartMusic();
   void FinishStartup();
   void AskNames();
+  void CentreOnScreen();
 
   Game game_{*this};
   Dialogs& dialogs_;
@@ -124,4 +127,10 @@ private:
 
   bool musicStartPending_ = false;  // Form_Load's music start waits for the first frame
   bool ended_ = false;              // the window has been unloaded or the program ended
+
+  // The frame the window was centred for: it is centred again, once, when
+  // the frame turns out to be another (a window manager adds one only once
+  // the window is on the screen).
+  QMargins centredFor_;
+  bool centring_ = true;
 };
