@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -52,4 +53,39 @@ void BoardSurface::paintEvent(QPaintEvent* e) {
 void BoardSurface::Forward(QMouseEvent* e) {
   e->accept();
   if (onMouse) onMouse(e);
+}
+
+void BoardSurface::keyPressEvent(QKeyEvent* e) {
+  if (onKey && onKey(e)) {
+    e->accept();
+    return;
+  }
+  // Not a key of the board: it goes on to the window, which ignores it.
+  QWidget::keyPressEvent(e);
+}
+
+// The ring lies 4 pixels outside the pit image on every side: pits stand
+// close together, and a wider ring would reach into the next one.
+constexpr int kRingMargin = 4;
+
+CursorRing::CursorRing(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  hide();
+}
+
+void CursorRing::Surround(const QRect& pit) {
+  setGeometry(pit.adjusted(-kRingMargin, -kRingMargin, kRingMargin, kRingMargin));
+}
+
+// Bright gold on a dark edge, readable on the grey board, on every stone
+// colour and on an empty hollow alike.
+void CursorRing::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(Qt::NoBrush);
+  const QRectF r = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+  painter.setPen(QPen(QColor(20, 20, 20), 5));
+  painter.drawEllipse(r);
+  painter.setPen(QPen(QColor(255, 215, 0), 3));
+  painter.drawEllipse(r);
 }

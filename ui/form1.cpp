@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "board_accessible.h"
 #include "board_widgets.h"
 #include "dialogs.h"
 #include "main_menu.h"
@@ -32,6 +34,8 @@ constexpr std::array<QPoint, kPits + 1> kPitAt = {{
     {148, 287}, {107, 254}, {88, 208}, {91, 159}, {117, 115}, {161, 90},
 }};
 constexpr int kPitSize = 44;
+// Keys reach a pit as the pointer would, at the middle of its image.
+constexpr float kPitMiddle = kPitSize / 2 * kTwipsPerPixel;
 
 constexpr std::array<int, 5> kTimerInterval = {0, 200, 250, 300, 1000};
 
@@ -157,6 +161,11 @@ void Form1::BuildControls() {
   board_->setFixedSize(kClientWidth, kClientHeight);
   board_->SetBoard(LoadPicture("board"));
   board_->onMouse = [this](QMouseEvent* e) { RoutePointer(e); };
+  // The board takes the keyboard focus; the menu keeps its Alt keys, which
+  // the menu bar sees before any widget does.
+  board_->setFocusPolicy(Qt::StrongFocus);
+  setFocusProxy(board_);
+  board_->onKey = [this](QKeyEvent* e) { return BoardKey(e); };
   board_->onFirstPaint = [this] {
     if (firstFrame_) {
       firstFrame_();
@@ -181,7 +190,14 @@ void Form1::BuildControls() {
     box_[i]->setObjectName(QString("Box%1").arg(i));
     box_[i]->setGeometry(QRect(kPitAt[i], QSize(kPitSize, kPitSize)));
     box_[i]->SetPicture(pic_[1]);
+    box_[i]->SetPit(i);
+    box_[i]->SetShown(kPlainStone);
   }
+  // The cursor's ring lies over the stones and under the face and labels.
+  ring_ = new CursorRing(board_);
+  ring_->Surround(box_[cursorPit_]->geometry());
+  board_->ring = ring_;
+  board_->cursorBox = box_[cursorPit_];
   monsterpic_ = new PictureBox(board_);
   monsterpic_->setObjectName("monsterpic");
   monsterpic_->setGeometry(340, 16, 65, 90);
@@ -194,6 +210,12 @@ void Form1::BuildControls() {
                        LabelFont({"@Arial Unicode MS", "Arial Unicode MS"}, 13), Qt::white);  // 9.75 pt
   commentlbl_ = MakeLabel(board_, "commentlbl", "WELCOME TO WIRANGGA", QRect(0, 384, 425, 17),
                           LabelFont({"MS Sans Serif", "Microsoft Sans Serif"}, 16), Qt::white);  // 12 pt
+  // A screen reader reads the labels' texts; these say what each one is.
+  namalbl_[1]->setAccessibleDescription(QStringLiteral("player 1"));
+  namalbl_[2]->setAccessibleDescription(QStringLiteral("player 2"));
+  timelbl_->setAccessibleDescription(QStringLiteral("game clock"));
+  commentlbl_->setAccessibleDescription(QStringLiteral("turn"));
+  InstallBoardAccessibility();
 
   for (int n = 1; n <= 4; ++n) {
     timer_[n] = new QTimer(this);
@@ -219,6 +241,11 @@ void Form1::CentreOnScreen() {
   const QMargins margins = FrameMargins(*this);
   centredFor_ = margins;
   move(CentredFrameTopLeft(screen->availableGeometry(), size(), margins));
+}
+
+void Form1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!board_->hasFocus()) board_->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::moveEvent(QMoveEvent* event) {
@@ -250,6 +277,7 @@ PictureBox* Form1::Box(int i) const { return i >= 1 && i <= kPits ? box_[i] : nu
 void Form1::RoutePointer(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
   if (!board_->rect().contains(at)) return;
+  if (e->type() == QEvent::MouseMove) ShowCursor(false);
   for (QLabel* label : {commentlbl_, timelbl_, namalbl_[2], namalbl_[1]}) {
     if (label->isVisible() && label->geometry().contains(at)) return;
   }
@@ -285,6 +313,63 @@ void Form1::RoutePointer(QMouseEvent* e) {
     default:
       break;
   }
+}
+
+// --- the keyboard ---------------------------------------------------------------
+
+// The board's keys do what the pointer does on the cursor's pit, through
+// the same handlers: the arrows move the cursor one pit (Right and Down
+// clockwise, Left and Up anticlockwise) and that is the pointer moving onto
+// the pit; Space is a left click on it (choose), Return and Enter a right
+// click (confirm). While the board is locked (no game, the opening reveal,
+// the game over, Dez to move) the keys do nothing at all, the cursor stays
+// where it is. Keys held with Ctrl, Alt or Shift are no keys of the board:
+// Alt and its letters belong to the menu.
+bool Form1::BoardKey(QKeyEvent* e) {
+  if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  int step = 0;
+  MouseButton click = MouseButton::None;
+  switch (e->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down: step = 1; break;
+    case Qt::Key_Left:
+    case Qt::Key_Up: step = -1; break;
+    case Qt::Key_Space: click = MouseButton::Left; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: click = MouseButton::Right; break;
+    default: return false;
+  }
+  const GameState& s = game_.state();
+  if (s.Gamesselesai || s.CurPlayer == kDez) return true;
+  // A held Space or Return would choose and confirm over and over.
+  if (click != MouseButton::None && e->isAutoRepeat()) return true;
+
+  if (step != 0) {
+    cursorPit_ = static_cast<std::int16_t>((cursorPit_ - 1 + step + kPits) % kPits + 1);
+    board_->cursorBox = box_[cursorPit_];
+    ring_->Surround(box_[cursorPit_]->geometry());
+    ShowCursor(true);
+    AnnounceCursorOn(box_[cursorPit_]);
+    game_.Box_MouseMove(cursorPit_, MouseButton::None, 0, kPitMiddle, kPitMiddle);
+  } else {
+    ShowCursor(true);
+    game_.Box_MouseDown(cursorPit_, click, 0, kPitMiddle, kPitMiddle);
+    game_.Box_MouseUp(cursorPit_, click, 0, kPitMiddle, kPitMiddle);
+  }
+  return true;
+}
+
+void Form1::ShowCursor(bool on) { ring_->setVisible(on); }
+
+bool Form1::CursorShown() const { return !ring_->isHidden(); }
+
+// Every new game puts the keyboard cursor back on pit 1.
+void Form1::StartNewGame() {
+  cursorPit_ = 1;
+  board_->cursorBox = box_[cursorPit_];
+  ring_->Surround(box_[cursorPit_]->geometry());
+  AnnounceCursorOn(box_[cursorPit_]);
+  game_.NewGame();
 }
 
 // --- start-up and shutdown -----------------------------------------------------
@@ -364,12 +449,12 @@ void Form1::Form_Unload(std::int16_t&) {
 
 void Form1::play1_Click() {
   if (game_.state().Gamesselesai) {
-    game_.NewGame();
+    StartNewGame();
     return;
   }
   if (dialogs_.MsgBox("Are you sure to restart the game ??", "Warning, ugly people in front of me !",
                       MsgButtons::OKCancel, MsgIcon::None) == MsgAnswer::OK) {
-    game_.NewGame();
+    StartNewGame();
   }
 }
 
@@ -388,7 +473,7 @@ void Form1::modevs_Click(std::int16_t Index) {
                       MsgIcon::None) == MsgAnswer::Yes) {
     AskNames();
   }
-  game_.NewGame();
+  StartNewGame();
 }
 
 // Both names in Human vs Human, player 1's alone against Dez. The entry
@@ -486,15 +571,24 @@ void Form1::about1_Click() { side_.ShowAbout(); }
 
 void Form1::SetBoxPicture(std::int16_t i, std::int16_t k) {
   if (i < 1 || i > kPits) return;
-  box_[i]->SetPicture(k >= 1 && k <= 4 ? pic_[k] : QPixmap());
+  const std::int16_t shown = k >= 1 && k <= 4 ? k : std::int16_t{kNoPicture};
+  box_[i]->SetPicture(shown != kNoPicture ? pic_[shown] : QPixmap());
+  const int before = box_[i]->Shown();
+  box_[i]->SetShown(shown);
+  AnnouncePitChanged(box_[i], before);
 }
 
-void Form1::SetCommentCaption(const std::string& text) { commentlbl_->setText(QString::fromStdString(text)); }
+void Form1::SetCommentCaption(const std::string& text) {
+  commentlbl_->setText(QString::fromStdString(text));
+  AnnounceTextChanged(commentlbl_);
+}
 
 std::string Form1::GetCommentCaption() { return commentlbl_->text().toStdString(); }
 
 void Form1::SetNameCaption(std::int16_t k, const std::string& text) {
-  if (k == 1 || k == 2) namalbl_[k]->setText(QString::fromStdString(text));
+  if (k != 1 && k != 2) return;
+  namalbl_[k]->setText(QString::fromStdString(text));
+  AnnounceTextChanged(namalbl_[k]);
 }
 
 void Form1::SetNameColour(std::int16_t k, Colour colour) {
@@ -523,7 +617,10 @@ void Form1::PlaySfx(std::int16_t n) { module1_.PlaySfx(n); }
 
 bool Form1::IsMenuChecked(MenuEntry entry) { return menu_->IsChecked(entry); }
 
-void Form1::SetClockCaption(const std::string& text) { timelbl_->setText(QString::fromStdString(text)); }
+void Form1::SetClockCaption(const std::string& text) {
+  timelbl_->setText(QString::fromStdString(text));
+  AnnounceTextChanged(timelbl_);
+}
 
 std::int32_t Form1::GetMonsterTop() { return monsterTop_; }
 

@@ -16,11 +16,13 @@
 #include "game.h"
 
 class BoardSurface;
+class CursorRing;
 class Dialogs;
 class MainMenu;
 class Module1;
 class PictureBox;
 class QLabel;
+class QKeyEvent;
 class QMouseEvent;
 class QTimer;
 class SideWindows;
@@ -93,17 +95,28 @@ public:
   QTimer* Timer(int n) const { return timer_[n]; }
   MainMenu& Menu() const { return *menu_; }
 
+  // The keyboard cursor: the pit it sits on (1 at every new game) and
+  // whether its ring is shown (from the first key of the board until the
+  // pointer next moves over the board).
+  std::int16_t CursorPit() const { return cursorPit_; }
+  bool CursorShown() const;
+  CursorRing* Ring() const { return ring_; }
+
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
 
 private:
   void BuildControls();
   void RoutePointer(QMouseEvent* event);
+  bool BoardKey(QKeyEvent* event);
+  void ShowCursor(bool on);
+  void StartNewGame();
+  void CentreOnScreen();
   void StartMusic();
   void FinishStartup();
   void AskNames();
-  void CentreOnScreen();
 
   Game game_{*this};
   Dialogs& dialogs_;
@@ -117,6 +130,8 @@ private:
   std::unique_ptr<MainMenu> menu_;
   BoardSurface* board_ = nullptr;
   std::array<PictureBox*, kPits + 1> box_{};
+  CursorRing* ring_ = nullptr;
+  std::int16_t cursorPit_ = 1;
   std::array<QPixmap, 5> pic_{};
   PictureBox* monsterpic_ = nullptr;
   std::int32_t monsterTop_ = 240;
