@@ -5,8 +5,7 @@
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 
-#include <string>
-#include <vector>
+#include "audio_library_names.h"
 
 // Every function of the three libraries that the audio calls, library by
 // library. The libraries and the forty-odd more they bring with them cost a
@@ -50,15 +49,3 @@ struct AudioLibraries {
 // it) and routes their messages into the audio log. Never null; what could
 // not be opened is marked false and its functions stay null.
 const AudioLibraries* OpenAudioLibraries();
-
-// The file names tried for each library, in order: the installed run-time
-// names first, the plain names where the development packages are.
-struct AudioLibraryNames {
-  std::vector<std::string> sdl = {"libSDL2-2.0.so.0", "libSDL2.so"};
-  std::vector<std::string> fluid = {"libfluidsynth.so.3", "libfluidsynth.so"};
-  std::vector<std::string> alsa = {"libasound.so.2", "libasound.so"};
-};
-
-// For tests that play a machine without one of the libraries: the names to
-// try instead, taking effect only before the first OpenAudioLibraries.
-void SetAudioLibraryNames(AudioLibraryNames names);

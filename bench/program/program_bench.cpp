@@ -27,6 +27,7 @@
 #include <QCoreApplication>
 
 #include "private_pulse.h"
+#include "x_windows.h"
 #include "xvfb_server.h"
 
 namespace {
@@ -93,55 +94,6 @@ double PeakMiB(pid_t pid) {
   return -1;
 }
 
-// The program's mapped top-level windows, found by _NET_WM_PID.
-std::vector<xcb_window_t> WindowsOf(xcb_connection_t* c, pid_t pid) {
-  std::vector<xcb_window_t> found;
-  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  xcb_intern_atom_reply_t* pidAtom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 11, "_NET_WM_PID"), nullptr);
-  if (!pidAtom) return found;
-  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr);
-  if (tree) {
-    xcb_window_t* children = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-      xcb_get_window_attributes_reply_t* attributes =
-          xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
-      const bool mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-      std::free(attributes);
-      if (!mapped) continue;
-      xcb_get_property_reply_t* property = xcb_get_property_reply(
-          c, xcb_get_property(c, 0, children[i], pidAtom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-      if (property && xcb_get_property_value_length(property) == 4 &&
-          *static_cast<std::uint32_t*>(xcb_get_property_value(property)) == static_cast<std::uint32_t>(pid)) {
-        found.push_back(children[i]);
-      }
-      std::free(property);
-    }
-    std::free(tree);
-  }
-  std::free(pidAtom);
-  return found;
-}
-
-// What the window manager sends when the close box is clicked.
-void RequestClose(xcb_connection_t* c, xcb_window_t window) {
-  auto atom = [c](const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
-    std::free(r);
-    return a;
-  };
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window;
-  event.type = atom("WM_PROTOCOLS");
-  event.data.data32[0] = atom("WM_DELETE_WINDOW");
-  event.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-  xcb_flush(c);
-}
-
 struct Run {
   double wakeupsPerSecond = -1;
   double cpuPercent = -1;
@@ -173,9 +125,9 @@ Run Measure(const std::string& display, const std::string& program, std::vector<
   run.peakMiB = PeakMiB(pid);
 
   xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
-  const std::vector<xcb_window_t> windows = WindowsOf(c, pid);
+  const std::vector<xcb_window_t> windows = x_windows::WindowsOf(c, pid);
   const Clock::time_point asked = Clock::now();
-  for (xcb_window_t w : windows) RequestClose(c, w);
+  for (xcb_window_t w : windows) x_windows::RequestClose(c, w);
   int status = 0;
   pid_t ended = 0;
   while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && Seconds(Clock::now() - asked) < 10) {

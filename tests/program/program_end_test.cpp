@@ -1,0 +1,127 @@
+// program_end_test.cpp: the real program asked to close at twenty moments of its first two seconds, with a sound server, ends promptly and cleanly each time.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include "private_pulse.h"
+#include "x_windows.h"
+#include "xvfb_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A bound that only a hang exceeds, whatever the machine and the build
+// (the sanitizers slow the program several times); the benchmark
+// bench/program gives the real figure beside a bare window.
+constexpr auto kEndLimit = 5s;
+
+struct Ending {
+  bool windowSeen = false;
+  bool ended = false;
+  int status = -1;
+  double secondsToEnd = -1;
+  std::string errors;
+};
+
+pid_t Launch(const std::vector<std::string>& env, const std::string& errorFile) {
+  std::vector<std::string> copy = env;
+  std::vector<char*> envp;
+  for (std::string& e : copy) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen(errorFile.c_str(), "w", stderr) == nullptr) {
+      _exit(126);
+    }
+    execle(WIRANGGA_PROGRAM, WIRANGGA_PROGRAM, static_cast<char*>(nullptr), envp.data());
+    _exit(127);
+  }
+  return child;
+}
+
+// Starts the program, waits for its window, asks it to close `after` the
+// window appeared, and times the end of the process.
+Ending CloseAfter(const std::string& display, const std::vector<std::string>& baseEnv, Clock::duration after,
+                  const std::string& errorFile) {
+  std::vector<std::string> env = baseEnv;
+  env.push_back("DISPLAY=" + display);
+  env.push_back("QT_QPA_PLATFORM=xcb");
+  Ending ending;
+  xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+  const pid_t pid = Launch(env, errorFile);
+  std::vector<xcb_window_t> windows;
+  const Clock::time_point giveUp = Clock::now() + 60s;
+  int status = 0;
+  while (windows.empty() && Clock::now() < giveUp && waitpid(pid, &status, WNOHANG) == 0) {
+    std::this_thread::sleep_for(2ms);
+    windows = x_windows::WindowsOf(c, pid);
+  }
+  ending.windowSeen = !windows.empty();
+  if (ending.windowSeen) {
+    std::this_thread::sleep_for(after);
+    const Clock::time_point asked = Clock::now();
+    for (xcb_window_t w : windows) x_windows::RequestClose(c, w);
+    pid_t done = 0;
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() - asked < kEndLimit) {
+      std::this_thread::sleep_for(1ms);
+    }
+    ending.ended = done == pid;
+    ending.secondsToEnd = std::chrono::duration<double>(Clock::now() - asked).count();
+  }
+  if (!ending.ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  } else {
+    ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  xcb_disconnect(c);
+  std::ifstream errors(errorFile);
+  const std::string text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+  for (const char* mark : {"Sanitizer", "runtime error", "LeakSanitizer", "ThreadSanitizer"}) {
+    if (text.find(mark) != std::string::npos) ending.errors = text;
+  }
+  return ending;
+}
+
+// Twenty moments, 0 to 1.9 s after the window appears: the audio starts with
+// the first frame, so these fall before, during and after the device's
+// opening, the SoundFont's load and the first tune's start.
+TEST(ProgramEnd, ClosingTheWindowAtAnyMomentOfTheFirstTwoSecondsEndsPromptlyAndCleanly) {
+  if (!private_pulse::OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer x;
+  ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
+  private_pulse::Server pulse;
+  const std::vector<std::string> env = pulse.Up() ? pulse.Env() : private_pulse::Environment({});
+  const std::string errorFile = std::filesystem::temp_directory_path() / ("wirangga-end-" + std::to_string(getpid()));
+  for (int moment = 0; moment < 20; ++moment) {
+    SCOPED_TRACE("closed " + std::to_string(moment * 100) + " ms after the window appeared");
+    const Ending ending = CloseAfter(x.Display().toStdString(), env, moment * 100ms, errorFile);
+    ASSERT_TRUE(ending.windowSeen);
+    EXPECT_TRUE(ending.ended) << "still running " << kEndLimit.count() << " s after the close request";
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.errors, "");
+  }
+  std::filesystem::remove(errorFile);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
