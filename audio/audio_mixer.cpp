@@ -10,15 +10,32 @@ void AudioMixer::AddSource(AudioSource* source) {
 
 void AudioMixer::Mix(float* stereo, int frames) {
   std::fill(stereo, stereo + frames * kChannels, 0.0f);
+  std::unique_lock<std::mutex> lock(mutex_);
+  const bool sounding = MixLocked(stereo, frames);
+  lock.unlock();
+  Finish(stereo, frames, sounding);
+}
+
+void AudioMixer::MixWithoutWaiting(float* stereo, int frames) {
+  std::fill(stereo, stereo + frames * kChannels, 0.0f);
   std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
   if (!lock.owns_lock()) return;
+  const bool sounding = MixLocked(stereo, frames);
+  lock.unlock();
+  Finish(stereo, frames, sounding);
+}
+
+bool AudioMixer::MixLocked(float* stereo, int frames) {
   bool sounding = false;
   for (AudioSource* source : sources_) {
     if (!source->Sounding()) continue;
     sounding = true;
     source->MixInto(stereo, frames);
   }
-  lock.unlock();
+  return sounding;
+}
+
+void AudioMixer::Finish(float* stereo, int frames, bool sounding) {
   if (!sounding) return;
   NoteSound();
   // A loud chord under a gong must not wrap or distort past full scale.

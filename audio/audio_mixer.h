@@ -37,10 +37,13 @@ public:
   // Sources are mixed in the order they were added and must outlive the mixer's use.
   void AddSource(AudioSource* source);
 
-  // Fills `frames` interleaved stereo frames, clamped to [-1, 1]. Never
-  // waits: while a Guard holds the lock this block is silence (the holder
-  // is swapping a clip or a tune, a moment where the sound changes anyway).
+  // Fills `frames` interleaved stereo frames, clamped to [-1, 1], waiting
+  // for the lock: for pullers that have time (tests, benches).
   void Mix(float* stereo, int frames);
+  // The same for the device's callback, which never waits: while a Guard
+  // holds the lock this block is silence (the holder is swapping a clip or
+  // a tune, a moment where the sound changes anyway).
+  void MixWithoutWaiting(float* stereo, int frames);
 
   // Whether any source has something left to play, and when a block last
   // had (or a source last woke the device).
@@ -60,6 +63,9 @@ public:
   };
 
 private:
+  // With the lock held; true when a source sounded.
+  bool MixLocked(float* stereo, int frames);
+  void Finish(float* stereo, int frames, bool sounding);
   void NoteSound();
 
   std::mutex mutex_;

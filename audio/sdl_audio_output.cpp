@@ -177,5 +177,5 @@ void SdlAudioOutput::CloseDevice() {
 void SdlAudioOutput::Callback(void* self, std::uint8_t* stream, int bytes) {
   auto* output = static_cast<SdlAudioOutput*>(self);
   const int frames = bytes / static_cast<int>(sizeof(float) * AudioMixer::kChannels);
-  output->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
+  output->mixer_.MixWithoutWaiting(reinterpret_cast<float*>(stream), frames);
 }

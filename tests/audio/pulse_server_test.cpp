@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "audio_log.h"
 #include "audio_system.h"
 #include "mod_dx_music.h"
+#include "sdl_audio_output.h"
 #include "test_tunes.h"
 
 extern char** environ;
@@ -248,6 +250,56 @@ TEST_F(PulseServer, AClipAndATuneAreHeardAndStoppingTheMusicSilencesIt) {
   ASSERT_EQ(after.size(), std::size_t{4} * AudioMixer::kRate);
   const std::vector<float> lastSecond(after.begin() + 2 * AudioMixer::kRate, after.end());
   EXPECT_LT(test_tunes::Peak(lastSecond), kSilent);
+  monitor.Stop();
+}
+
+
+// Streams of this program open on the server now.
+int OpenStreams() {
+  char path[] = "/tmp/wirangga-streams-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return -1;
+  close(fd);
+  const int status = RunCommand({"sh", "-c", std::string("pactl list short sink-inputs > ") + path}, 5);
+  std::ifstream in(path);
+  int lines = 0;
+  for (std::string line; std::getline(in, line);) ++lines;
+  std::remove(path);
+  return status == 0 ? lines : -1;
+}
+
+// Waits, at most `limit`, until `streams` streams are open; the last count.
+int WaitForStreams(int streams, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int now = OpenStreams();
+  while (now != streams && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(100ms);
+    now = OpenStreams();
+  }
+  return now;
+}
+
+// Silence closes the stream after a short while; the next clip opens it
+// again and is heard, its head included.
+TEST_F(PulseServer, TheStreamClosesAfterASilenceAndTheNextClipOpensItAgain) {
+  MonitorRecording monitor;
+  ASSERT_TRUE(monitor.Start());
+  AudioOptions options;
+  options.driver = "pulseaudio";
+  AudioSystem audio(options);
+  EXPECT_EQ(WaitForStreams(0, 1s), 0) << "a stream opened with nothing to play";
+  ASSERT_TRUE(audio.WaitForDevice()) << LastAudioError();
+  EXPECT_EQ(WaitForStreams(1, 5s), 1);
+
+  EXPECT_EQ(WaitForStreams(0, SdlAudioOutput::kRestAfter + 5s), 0) << "the stream stayed open in silence";
+  EXPECT_FALSE(audio.DeviceOpen());
+
+  const std::vector<std::uint8_t> clip = ToneClip();
+  const std::size_t mark = monitor.Frames();
+  audio.Sfx().Play(clip.data(), clip.size());
+  const std::vector<float> heard = monitor.After(mark, AudioMixer::kRate * 3);
+  EXPECT_GT(LoudestWindow(heard), kHeard);
+  EXPECT_EQ(OpenStreams(), 1);
   monitor.Stop();
 }
 
