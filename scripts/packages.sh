@@ -7,8 +7,10 @@ WIRANGGA_PLAY_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-pl
 WIRANGGA_PACKAGE_PACKAGES="$WIRANGGA_PLAY_PACKAGES dpkg-dev"
 # Running the tests as well: a virtual X server, a sound server, and a Windows
 # cross compiler with Wine for the registry reader, and the validators and
-# lintian for the installed tree and the package.
-WIRANGGA_TEST_PACKAGES="$WIRANGGA_PACKAGE_PACKAGES libgtest-dev xvfb x11-utils xdotool imagemagick pulseaudio pulseaudio-utils g++-mingw-w64-x86-64 wine64 libxcb-damage0-dev desktop-file-utils appstream lintian man-db groff-base"
+# lintian for the installed tree and the package; a small window manager
+# (twm) that frames the main window, and the X client library with which a
+# test asks that window to close, for the tests of the built program.
+WIRANGGA_TEST_PACKAGES="$WIRANGGA_PACKAGE_PACKAGES libgtest-dev xvfb x11-utils xdotool imagemagick pulseaudio pulseaudio-utils g++-mingw-w64-x86-64 wine64 libxcb-damage0-dev desktop-file-utils appstream lintian man-db groff-base libxcb1-dev twm"
 # The differential fuzz target of the tune check, which the tests run too:
 # clang with libFuzzer and its sanitizers.
 WIRANGGA_FUZZ_PACKAGES="cmake ninja-build pkg-config libfluidsynth-dev clang libclang-rt-14-dev"

@@ -1,0 +1,336 @@
+// program_xvfb_test.cpp: the built program under a real X server, driven by real key events: a whole game against Dez from the keyboard, the exit command, the end with the victory window open, and the centring of the framed window.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+
+#include "game.h"
+#include "recording_board_view.h"
+#include "xvfb_server.h"
+
+namespace {
+
+const QPoint kPits[13] = {{210, 86},  {255, 107}, {288, 144}, {296, 192}, {283, 241}, {248, 277}, {198, 295},
+                          {148, 287}, {107, 254}, {88, 208},  {91, 159},  {117, 115}, {161, 90}};
+constexpr int kClientHeight = 403;
+
+QString RunTool(const XvfbServer& x, const QString& tool, const QStringList& args) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", x.Display());
+  p.setProcessEnvironment(env);
+  p.start(tool, args);
+  if (!p.waitForFinished(20000) || p.exitCode() != 0) return "";
+  return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+bool WaitFor(const std::function<bool()>& condition, int ms) {
+  QDeadlineTimer deadline(ms);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(100);
+  }
+  return true;
+}
+
+QString FindWindow(const XvfbServer& x, const QString& namePattern) {
+  return RunTool(x, "xdotool", {"search", "--onlyvisible", "--name", namePattern}).section('\n', 0, 0).trimmed();
+}
+
+// Asks a window to close as a window manager's close box does: the
+// WM_DELETE_WINDOW message of its WM_PROTOCOLS.
+bool SendCloseRequest(const XvfbServer& x, const QString& window) {
+  xcb_connection_t* c = xcb_connect(x.Display().toLatin1().constData(), nullptr);
+  if (!c || xcb_connection_has_error(c)) return false;
+  auto atom = [c](const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(reply);
+    return a;
+  };
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window.toUInt();
+  event.type = atom("WM_PROTOCOLS");
+  event.data.data32[0] = atom("WM_DELETE_WINDOW");
+  event.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  const bool ok = xcb_flush(c) > 0;
+  xcb_disconnect(c);
+  return ok;
+}
+
+QImage Screenshot(const XvfbServer& x, const QString& window) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", x.Display());
+  p.setProcessEnvironment(env);
+  p.start("import", {"-window", window, "png:-"});
+  if (!p.waitForFinished(20000)) return {};
+  return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+double MeanDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 255;
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+  }
+  return sum / (3.0 * a.width() * a.height());
+}
+
+// One human turn of the plan: the pits to choose in order (the last one is
+// the move; any before it are choices that the next one restarts), and the
+// pits that are empty once Dez has answered (or the game is over).
+struct Turn {
+  std::vector<int> choose;
+  std::vector<int> emptyAfter;
+};
+
+// Plays the game ahead on the engine alone: the human takes the lowest stone
+// left, the first time after choosing pit 7 and changing their mind.
+std::vector<Turn> PlanGame() {
+  RecordingBoardView view;
+  Game game(view);
+  game.NewGame();
+  for (int t = 0; t < 13; ++t) game.Timer1_Timer();
+  std::vector<Turn> turns;
+  while (!game.state().Gamesselesai) {
+    Turn turn;
+    int lowest = 1;
+    while (game.state().StoneAt[lowest] == 0) ++lowest;
+    if (turns.empty() && lowest != 7 && lowest != 6 && lowest != 8) turn.choose.push_back(7);
+    turn.choose.push_back(lowest);
+    for (int pit : turn.choose) game.ChooseStone(static_cast<std::int16_t>(pit));
+    game.ConfirmMove();
+    if (!game.state().Gamesselesai) {
+      for (int t = 0; t < 3; ++t) game.Timer3_Timer();
+    }
+    for (int i = 1; i <= 13; ++i) {
+      if (game.state().StoneAt[i] == 0) turn.emptyAfter.push_back(i);
+    }
+    turns.push_back(turn);
+  }
+  return turns;
+}
+
+class Program : public ::testing::Test {
+protected:
+  void Start() {
+    ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
+    program.setProcessEnvironment(x.ProgramEnvironment());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(WIRANGGA_PROGRAM, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(WaitFor([&] { return !(window = FindWindow(x, "^Wirangga 1\\.0$")).isEmpty(); }, 60000))
+        << "no window titled Wirangga 1.0 appeared";
+    // The pointer stays out of the way, in the screen's corner; the keys go
+    // to the window.
+    RunTool(x, "xdotool", {"mousemove", "0", "0"});
+    Focus(window);
+  }
+  void TearDown() override {
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished(5000);
+    }
+  }
+  void Focus(const QString& w) { RunTool(x, "xdotool", {"windowfocus", "--sync", w}); }
+  // Real key events, as a keyboard makes them (XTEST), with a short gap
+  // between them as a quick typist leaves.
+  void Keys(const QStringList& keys) {
+    QStringList args = {"key", "--delay", "60"};
+    args += keys;
+    RunTool(x, "xdotool", args);
+  }
+
+  // Whether the pit shows a stone on the screen: its middle differs from the
+  // bare board there. Only the middle is looked at: the cursor's ring lies
+  // around the stone.
+  bool ShowsStone(const QImage& client, int pit) const {
+    const QRect middle(kPits[pit - 1] + QPoint(12, 12), QSize(20, 20));
+    return MeanDifference(client.copy(middle), bareBoard.copy(middle)) > 8;
+  }
+  QImage Client() {
+    const QImage shot = Screenshot(x, window);
+    if (shot.isNull()) return {};
+    return shot.copy(0, shot.height() - kClientHeight, shot.width(), kClientHeight);
+  }
+  // Waits until exactly the given pits show no stone; else tells what the
+  // board shows and keeps its picture beside the test.
+  bool WaitForEmpty(const std::vector<int>& empty) {
+    QImage client;
+    const bool reached = WaitFor(
+        [&] {
+          client = Client();
+          if (client.isNull()) return false;
+          for (int i = 1; i <= 13; ++i) {
+            const bool shouldBeEmpty = std::find(empty.begin(), empty.end(), i) != empty.end();
+            if (ShowsStone(client, i) == shouldBeEmpty) return false;
+          }
+          return true;
+        },
+        30000);
+    if (!reached) {
+      QString shown, wanted;
+      for (int i = 1; i <= 13; ++i) {
+        shown += client.isNull() ? "?" : ShowsStone(client, i) ? "o" : ".";
+        wanted += std::find(empty.begin(), empty.end(), i) != empty.end() ? "." : "o";
+      }
+      ADD_FAILURE() << "pits 1..13 show " << shown.toStdString() << ", expected " << wanted.toStdString();
+      client.save(QString("%1/wirangga_keys_board.png").arg(QCoreApplication::applicationDirPath()));
+    }
+    return reached;
+  }
+
+  XvfbServer x;
+  QProcess program;
+  QString window;
+  QImage bareBoard = QImage(":/pictures/board.png").convertToFormat(QImage::Format_RGB32);
+};
+
+TEST_F(Program, TheExitCommandFromTheKeyboardEndsTheProcess) {
+  Start();
+  Keys({"alt+m", "i"});
+  QString box;
+  ASSERT_TRUE(WaitFor([&] { return !(box = FindWindow(x, "^I know what you did in bathroom$")).isEmpty(); }, 20000))
+      << "the exit question did not open";
+  Focus(box);
+  Keys({"Return"});  // Yes, the first button, is the default
+  ASSERT_TRUE(program.waitForFinished(20000)) << "the program went on after the exit command";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+}
+
+// The whole game from the keyboard: Alt alone reaches the menu bar, Down
+// opens "&Menu", P starts the game; arrows, Space and Return play it. Dez
+// wins and its victory window opens. The main window is then closed: the
+// program lives on with the victory window until that is clicked away.
+TEST_F(Program, AGameAgainstDezPlayedWithTheKeyboardThenTheVictoryWindowKeepsTheProgramUntilClickedAway) {
+  ASSERT_FALSE(bareBoard.isNull());
+  const std::vector<Turn> plan = PlanGame();
+  ASSERT_FALSE(plan.empty());
+  Start();
+
+  Keys({"alt"});
+  Keys({"Down", "p"});
+  // The reveal ends with the stone of pit 13.
+  ASSERT_TRUE(WaitForEmpty({})) << "the game did not start or the reveal did not end";
+  Keys({"Return"});  // nothing chosen: nothing happens
+
+  int cursor = 1;
+  std::vector<int> emptyBefore;
+  for (const Turn& turn : plan) {
+    QStringList keys;
+    for (int pit : turn.choose) {
+      for (; cursor != pit; cursor = cursor % 13 + 1) keys << "Right";
+      keys << "space";
+    }
+    keys << "Return";
+    Keys(keys);
+    // Dez's last move opens the victory window over the board: the board is
+    // looked at only while the game goes on.
+    if (&turn != &plan.back()) {
+      ASSERT_TRUE(WaitForEmpty(turn.emptyAfter)) << "the board did not come to the planned position";
+    }
+  }
+
+  QString victory;
+  ASSERT_TRUE(WaitFor([&] { return !(victory = FindWindow(x, "^Form3$")).isEmpty(); }, 20000))
+      << "Dez's victory window did not open";
+
+  ASSERT_TRUE(SendCloseRequest(x, window));
+  ASSERT_TRUE(WaitFor([&] { return FindWindow(x, "^Wirangga 1\\.0$").isEmpty(); }, 20000))
+      << "the main window did not close";
+  QThread::msleep(1500);
+  EXPECT_EQ(program.state(), QProcess::Running) << "the program ended with the victory window still open";
+  EXPECT_FALSE(FindWindow(x, "^Form3$").isEmpty());
+
+  RunTool(x, "xdotool", {"mousemove", "--window", victory, "60", "60", "click", "1"});
+  ASSERT_TRUE(program.waitForFinished(20000)) << "the program went on after the victory window was clicked away";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+}
+
+// Under a window manager that frames its windows, the frame is centred on
+// the screen, not only the client area.
+TEST_F(Program, IsCentredWithItsFrameUnderAWindowManager) {
+  const QString twm = QStandardPaths::findExecutable("twm");
+  if (twm.isEmpty()) GTEST_SKIP() << "twm is not installed";
+  ASSERT_TRUE(x.Ready());
+  QTemporaryDir dir;
+  QFile rc(dir.path() + "/twmrc");
+  ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+  // Windows go where they ask to go, with a title bar and no border (the
+  // border of X itself would lie outside the frame that the program sees).
+  rc.write("UsePPosition \"on\"\nBorderWidth 0\nTitleFont \"fixed\"\n");
+  rc.close();
+  QProcess wm;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", x.Display());
+  wm.setProcessEnvironment(env);
+  wm.setStandardOutputFile(QProcess::nullDevice());
+  wm.start(twm, {"-f", rc.fileName()});
+  ASSERT_TRUE(wm.waitForStarted(10000));
+  QThread::msleep(500);
+
+  Start();
+  // The frame: the window's ancestor just below the root.
+  auto frameOf = [&](const QString& w) {
+    QString current = w;
+    for (int depth = 0; depth < 8; ++depth) {
+      const QString tree = RunTool(x, "xwininfo", {"-tree", "-id", current});
+      const QString root = QRegularExpression("Root window id: (0x[0-9a-f]+)").match(tree).captured(1);
+      const QString parent = QRegularExpression("Parent window id: (0x[0-9a-f]+)").match(tree).captured(1);
+      if (parent.isEmpty() || parent == root) return current;
+      current = parent;
+    }
+    return current;
+  };
+  auto geometryOf = [&](const QString& w) {
+    const QString info = RunTool(x, "xwininfo", {"-id", w});
+    auto value = [&](const char* name) {
+      return QRegularExpression(QString("%1:\\s+(-?\\d+)").arg(name)).match(info).captured(1).toInt();
+    };
+    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
+  };
+  QRect frame, client;
+  // The window is centred again once its frame is known: wait for it to settle.
+  const bool settled = WaitFor(
+      [&] {
+        frame = geometryOf(frameOf(window));
+        client = geometryOf(window);
+        const int leftGap = frame.left(), rightGap = 1024 - 1 - frame.right();
+        const int topGap = frame.top(), bottomGap = 768 - 1 - frame.bottom();
+        return frame != client && std::abs(leftGap - rightGap) <= 2 && std::abs(topGap - bottomGap) <= 2;
+      },
+      20000);
+  EXPECT_TRUE(settled) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                       << ", client " << client.x() << "," << client.y() << " " << client.width() << "x"
+                       << client.height();
+  EXPECT_GT(frame.height(), client.height()) << "twm gave the window no title bar";
+  wm.kill();
+  wm.waitForFinished(5000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QCoreApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
