@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -107,6 +108,7 @@ TEST(ProgramEnd, ClosingTheWindowAtAnyMomentOfTheFirstTwoSecondsEndsPromptlyAndC
   private_pulse::Server pulse;
   const std::vector<std::string> env = pulse.Up() ? pulse.Env() : private_pulse::Environment({});
   const std::string errorFile = std::filesystem::temp_directory_path() / ("wirangga-end-" + std::to_string(getpid()));
+  double longest = 0;
   for (int moment = 0; moment < 20; ++moment) {
     SCOPED_TRACE("closed " + std::to_string(moment * 100) + " ms after the window appeared");
     const Ending ending = CloseAfter(x.Display().toStdString(), env, moment * 100ms, errorFile);
@@ -114,7 +116,9 @@ TEST(ProgramEnd, ClosingTheWindowAtAnyMomentOfTheFirstTwoSecondsEndsPromptlyAndC
     EXPECT_TRUE(ending.ended) << "still running " << kEndLimit.count() << " s after the close request";
     EXPECT_EQ(ending.status, 0);
     EXPECT_EQ(ending.errors, "");
+    longest = std::max(longest, ending.secondsToEnd);
   }
+  std::printf("the longest end took %.0f ms after its close request\n", longest * 1e3);
   std::filesystem::remove(errorFile);
 }
 
