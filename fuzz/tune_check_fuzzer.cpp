@@ -31,8 +31,11 @@ constexpr int kBlock = 512;     // the device's block
 // makes would otherwise play for days.
 constexpr double kFollowSeconds = 120.0;
 // How long after its nominal end the player may take to report it is done:
-// FluidSynth waits two seconds for the last notes to fade.
+// FluidSynth waits two seconds for the last notes to fade. It also takes up
+// a new tempo only at the render step after its tick, and each quickening
+// can so cost up to a step (64 frames, about 1.5 ms) of the time left.
 constexpr double kEndSlack = 2.25;
+constexpr double kSlackPerTempo = 0.003;
 
 std::string logged;  // errors FluidSynth logged during the current input
 
@@ -52,8 +55,9 @@ void Log(int level, const char* message, void*) {
 // FluidSynth's sample timer counts rendered frames in 32 bits: a player
 // started near 2^32 frames (27 hours at 44.1 kHz) sees its clock jump and
 // stalls. That is the synthesizer's lifetime, not the tune's, so a fuzzing
-// run that renders days of audio starts a new synthesizer long before.
-constexpr long long kFramesPerSynth = 1ll << 31;
+// run that renders days of audio starts a new synthesizer well before
+// (2^30 frames, 6.8 hours).
+constexpr long long kFramesPerSynth = 1ll << 30;
 
 fluid_settings_t* settings = nullptr;
 fluid_synth_t* synth = nullptr;
@@ -204,7 +208,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<Expected> expected = ExpectedEvents(*again, tune->bytes.data());
   const double nominal = NominalSeconds(*again, tune->bytes.data());
   const bool mustEnd = nominal <= kFollowSeconds;
-  const long maxFrames = static_cast<long>((mustEnd ? nominal + kEndSlack : kFollowSeconds) * kRate) + kBlock;
+  const auto tempi = std::count_if(again->events.begin(), again->events.end(),
+                                   [](const MidiFileEvent& e) { return e.status == 0xFF; });
+  const double slack = kEndSlack + kSlackPerTempo * static_cast<double>(tempi);
+  const long maxFrames = static_cast<long>((mustEnd ? nominal + slack : kFollowSeconds) * kRate) + kBlock;
 
   // As PlaySegment does it, on a synthesizer started afresh.
   fluid_synth_system_reset(synth);
@@ -241,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              ", " + std::to_string(playback.seen) + " of " + std::to_string(expected.size()) + " events sent");
   }
   if (!done && mustEnd) {
-    Disagree("the player has not ended " + std::to_string(kEndSlack) + " s after the tune's " +
+    Disagree("the player has not ended " + std::to_string(slack) + " s after the tune's " +
              std::to_string(nominal) + " s");
   }
   if (std::getenv("TUNE_FUZZ_VERBOSE")) {
