@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <type_traits>
@@ -72,6 +73,52 @@ const AudioLibraries* Open() {
 }  // namespace
 
 void SetAudioLibraryNames(AudioLibraryNames names) { Names() = std::move(names); }
+
+namespace {
+struct SdlState {
+  std::mutex mutex;
+  std::condition_variable freed;
+  int shared = 0;
+  bool alone = false;
+};
+// Never destroyed: audio left running at a process's end may still use it.
+SdlState& State() {
+  static SdlState* const state = new SdlState;
+  return *state;
+}
+}  // namespace
+
+SdlStateLock::SdlStateLock(Kind kind, std::chrono::milliseconds wait) : kind_(kind) {
+  SdlState& state = State();
+  std::unique_lock<std::mutex> lock(state.mutex);
+  auto free = [&] { return !state.alone && (kind == kShared || state.shared == 0); };
+  if (wait == std::chrono::milliseconds::max()) {
+    state.freed.wait(lock, free);
+  } else if (!state.freed.wait_for(lock, wait, free)) {
+    return;
+  }
+  if (kind == kShared) {
+    ++state.shared;
+  } else {
+    state.alone = true;
+  }
+  held_ = true;
+}
+
+SdlStateLock::~SdlStateLock() { Release(); }
+
+void SdlStateLock::Release() {
+  if (!held_) return;
+  held_ = false;
+  SdlState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (kind_ == kShared) {
+    --state.shared;
+  } else {
+    state.alone = false;
+  }
+  state.freed.notify_all();
+}
 
 const AudioLibraries* OpenAudioLibraries() {
   static const AudioLibraries* const libraries = Open();

@@ -5,6 +5,8 @@
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 
+#include <chrono>
+
 #include "audio_library_names.h"
 
 // Every function of the three libraries that the audio calls, library by
@@ -49,3 +51,24 @@ struct AudioLibraries {
 // it) and routes their messages into the audio log. Never null; what could
 // not be opened is marked false and its functions stay null.
 const AudioLibraries* OpenAudioLibraries();
+
+// SDL's hints and its audio set-up are not safe against other SDL calls
+// from another thread: opening or closing the device holds this alone,
+// decoding clips holds it shared with other decodings. The window's thread
+// never waits on it for long (SfxVoice).
+class SdlStateLock {
+public:
+  enum Kind { kShared, kAlone };
+  // Waits at most `wait` (without limit: milliseconds::max()); Held says
+  // whether it got the lock.
+  explicit SdlStateLock(Kind kind, std::chrono::milliseconds wait = std::chrono::milliseconds::max());
+  ~SdlStateLock();
+  SdlStateLock(const SdlStateLock&) = delete;
+  SdlStateLock& operator=(const SdlStateLock&) = delete;
+  bool Held() const { return held_; }
+  void Release();
+
+private:
+  Kind kind_;
+  bool held_ = false;
+};

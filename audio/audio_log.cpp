@@ -9,14 +9,16 @@
 
 namespace {
 
+// Never destroyed: audio left running at a process's end may still note
+// a message.
 std::mutex& LogMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static std::mutex* const mutex = new std::mutex;
+  return *mutex;
 }
 
 std::string& LastMessage() {
-  static std::string message;
-  return message;
+  static std::string* const message = new std::string;
+  return *message;
 }
 
 void Keep(std::string message) {

@@ -124,6 +124,7 @@ void SdlAudioOutput::OpenDevice() {
     failedAt_ = Clock::now();
     return;
   }
+  SdlStateLock sdlLock(SdlStateLock::kAlone);
   if (!driver_.empty()) lib.SDL_SetHint(SDL_HINT_AUDIODRIVER, driver_.c_str());
   lib.SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Wirangga");
   // The audio subsystem brings SDL's events with it, which would otherwise
@@ -147,11 +148,13 @@ void SdlAudioOutput::OpenDevice() {
     NoteAudioError(std::string("no audio device: ") + lib.SDL_GetError());
     // Quitting the subsystem ends the device search SDL's backends keep up.
     if (up) lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlLock.Release();
     std::lock_guard<std::mutex> lock(mutex_);
     failedAt_ = Clock::now();
     return;
   }
   lib.SDL_PauseAudioDevice(device, 0);
+  sdlLock.Release();
   std::lock_guard<std::mutex> lock(mutex_);
   device_ = device;
   failedAt_ = {};
@@ -168,8 +171,11 @@ void SdlAudioOutput::CloseDevice() {
   const Clock::time_point start = Clock::now();
   // Closing waits for a callback that is running (which never waits
   // itself); none starts afterwards.
-  Lib().SDL_CloseAudioDevice(device);
-  Lib().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  {
+    SdlStateLock sdlLock(SdlStateLock::kAlone);
+    Lib().SDL_CloseAudioDevice(device);
+    Lib().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   lastClosing_ = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
 }

@@ -11,9 +11,12 @@ namespace {
 const AudioLibraries& Lib() { return *OpenAudioLibraries(); }
 }  // namespace
 
-std::optional<DecodedClip> DecodeWaveImage(const std::uint8_t* image, std::size_t size) {
+std::optional<DecodedClip> DecodeWaveImage(const std::uint8_t* image, std::size_t size,
+                                           std::chrono::milliseconds wait) {
   if (image == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
   if (!OpenAudioLibraries()->sdl) return std::nullopt;
+  SdlStateLock sdlLock(SdlStateLock::kShared, wait);
+  if (!sdlLock.Held()) return std::nullopt;
   SDL_RWops* source = Lib().SDL_RWFromConstMem(image, static_cast<int>(size));
   if (source == nullptr) return std::nullopt;
   SDL_AudioSpec spec{};
@@ -49,13 +52,14 @@ std::optional<DecodedClip> DecodeWaveImage(const std::uint8_t* image, std::size_
 }
 
 namespace {
+constexpr std::chrono::milliseconds kPlayWait{8};
 // More than the program's six clips, so they all stay decoded.
 constexpr std::size_t kKeptClips = 8;
 }  // namespace
 
 SfxVoice::SfxVoice(AudioMixer& mixer) : mixer_(mixer) { mixer_.AddSource(this); }
 
-SfxVoice::Clip SfxVoice::Decoded(const std::uint8_t* waveImage, std::size_t size) {
+SfxVoice::Clip SfxVoice::Decoded(const std::uint8_t* waveImage, std::size_t size, std::chrono::milliseconds wait) {
   if (waveImage == nullptr || size == 0) return nullptr;
   {
     std::lock_guard<std::mutex> lock(cacheMutex_);
@@ -63,7 +67,7 @@ SfxVoice::Clip SfxVoice::Decoded(const std::uint8_t* waveImage, std::size_t size
       if (image.size() == size && std::equal(image.begin(), image.end(), waveImage)) return clip;
     }
   }
-  std::optional<DecodedClip> decoded = DecodeWaveImage(waveImage, size);
+  std::optional<DecodedClip> decoded = DecodeWaveImage(waveImage, size, wait);
   if (!decoded || decoded->Frames() == 0) return nullptr;
   auto clip = std::make_shared<const DecodedClip>(std::move(*decoded));
   std::lock_guard<std::mutex> lock(cacheMutex_);
@@ -72,10 +76,14 @@ SfxVoice::Clip SfxVoice::Decoded(const std::uint8_t* waveImage, std::size_t size
   return clip;
 }
 
-void SfxVoice::Prepare(const std::uint8_t* waveImage, std::size_t size) { Decoded(waveImage, size); }
+void SfxVoice::Prepare(const std::uint8_t* waveImage, std::size_t size) {
+  Decoded(waveImage, size, std::chrono::milliseconds::max());
+}
 
 void SfxVoice::Play(const std::uint8_t* waveImage, std::size_t size) {
-  Clip clip = Decoded(waveImage, size);
+  // On the window's thread: a clip not decoded ahead waits at most a few
+  // milliseconds for SDL, which may be busy opening the device.
+  Clip clip = Decoded(waveImage, size, kPlayWait);
   // A clip that cannot be played is never started, so it cuts nothing off.
   if (!clip) return;
   {

@@ -1,6 +1,7 @@
 // sfx_voice.h: the one sound-effect voice: decodes a wave image and plays it through the mixer.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -22,8 +23,11 @@ struct DecodedClip {
   std::size_t Frames() const { return samples.size() / static_cast<std::size_t>(channels); }
 };
 
-// A wave image decoded and converted to 44100 Hz; nothing when SDL cannot read it.
-std::optional<DecodedClip> DecodeWaveImage(const std::uint8_t* image, std::size_t size);
+// A wave image decoded and converted to 44100 Hz; nothing when SDL cannot
+// read it, or when SDL stays busy opening or closing the device for longer
+// than `wait`.
+std::optional<DecodedClip> DecodeWaveImage(const std::uint8_t* image, std::size_t size,
+                                           std::chrono::milliseconds wait = std::chrono::milliseconds::max());
 
 class SfxVoice : public SfxPlayer, public AudioSource {
 public:
@@ -46,7 +50,7 @@ public:
 
 private:
   using Clip = std::shared_ptr<const DecodedClip>;
-  Clip Decoded(const std::uint8_t* waveImage, std::size_t size);
+  Clip Decoded(const std::uint8_t* waveImage, std::size_t size, std::chrono::milliseconds wait);
 
   AudioMixer& mixer_;
   // Under the mixer's lock.

@@ -216,6 +216,7 @@ TEST_F(PulseServer, AClipAndATuneAreHeardAndStoppingTheMusicSilencesIt) {
   ASSERT_TRUE(monitor.Start());
   AudioOptions options;
   options.driver = "pulseaudio";
+  options.endWithin = 2min;
   AudioSystem audio(options);
   ASSERT_TRUE(audio.WaitForDevice()) << LastAudioError();
 
@@ -286,6 +287,7 @@ TEST_F(PulseServer, TheStreamClosesAfterASilenceAndTheNextClipOpensItAgain) {
   ASSERT_TRUE(monitor.Start());
   AudioOptions options;
   options.driver = "pulseaudio";
+  options.endWithin = 2min;
   AudioSystem audio(options);
   EXPECT_EQ(WaitForStreams(0, 1s), 0) << "a stream opened with nothing to play";
   ASSERT_TRUE(audio.WaitForDevice()) << LastAudioError();

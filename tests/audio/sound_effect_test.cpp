@@ -170,7 +170,9 @@ TEST_F(SoundEffects, AClipThatCannotBePlayedIsDroppedAndTheSoundingOneGoesOn) {
 // signals that interrupt or end the program.
 TEST(AudioOutput, OpeningTheDeviceLeavesInterruptAndTerminateAlone) {
   {
-    AudioSystem audio;
+    AudioOptions options;
+    options.endWithin = std::chrono::minutes(2);
+    AudioSystem audio(options);
     audio.WaitForDevice();
     for (int signal : {SIGINT, SIGTERM}) {
       struct sigaction action{};
