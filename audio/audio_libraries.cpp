@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -120,7 +121,14 @@ void SdlStateLock::Release() {
   state.freed.notify_all();
 }
 
+namespace {
+std::atomic<const AudioLibraries*> opened{nullptr};
+}  // namespace
+
 const AudioLibraries* OpenAudioLibraries() {
   static const AudioLibraries* const libraries = Open();
+  opened.store(libraries);
   return libraries;
 }
+
+const AudioLibraries* AudioLibrariesIfOpen() { return opened.load(); }

@@ -51,6 +51,10 @@ struct AudioLibraries {
 // it) and routes their messages into the audio log. Never null; what could
 // not be opened is marked false and its functions stay null.
 const AudioLibraries* OpenAudioLibraries();
+// The libraries if they are open already, else null: for the window's
+// thread, which must not wait for their opening (a tenth of a second and
+// more) in the background.
+const AudioLibraries* AudioLibrariesIfOpen();
 
 // SDL's hints and its audio set-up are not safe against other SDL calls
 // from another thread: opening or closing the device holds this alone,

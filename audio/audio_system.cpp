@@ -99,6 +99,10 @@ MidiEngine& AudioSystem::Midi() { return impl_->synth; }
 AudioMixer& AudioSystem::Mixer() { return impl_->mixer; }
 SfxVoice& AudioSystem::Voice() { return impl_->voice; }
 FluidMidiEngine& AudioSystem::Synth() { return impl_->synth; }
+bool AudioSystem::WaitUntilClipsReady(std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(impl_->warmUpMutex);
+  return impl_->warmUpDone.wait_for(lock, limit, [this] { return impl_->warmedUp; });
+}
 bool AudioSystem::WaitForDevice() { return impl_->output && impl_->output->OpenNow(std::chrono::seconds(5)); }
 bool AudioSystem::DeviceOpen() { return impl_->output && impl_->output->IsOpen(); }
 std::chrono::microseconds AudioSystem::LastDeviceOpening() {

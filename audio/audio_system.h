@@ -50,6 +50,9 @@ public:
   AudioMixer& Mixer();
   SfxVoice& Voice();
   FluidMidiEngine& Synth();
+  // Waits, at most `limit`, until the program's clips are decoded ahead
+  // (the libraries are then open); true when they are.
+  bool WaitUntilClipsReady(std::chrono::milliseconds limit);
   // Opens the device now, waiting at most 5 s; true when one plays.
   bool WaitForDevice();
   // Whether the device is open now (it rests while nothing sounds), and how

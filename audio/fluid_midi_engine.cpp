@@ -178,7 +178,10 @@ bool FluidMidiEngine::SoundFontExpected() {
   }
   // Still loading: the load takes the first of these that is a file, and
   // fails only on a damaged one.
-  if (!OpenAudioLibraries()->fluid) return false;
+  // Called on the window's thread: a FluidSynth still being opened is
+  // counted on, and should it be missing the load fails like a damaged file.
+  const AudioLibraries* libraries = AudioLibrariesIfOpen();
+  if (libraries != nullptr && !libraries->fluid) return false;
   return std::any_of(allPlaces_.begin(), allPlaces_.end(), IsOrdinaryFile);
 }
 

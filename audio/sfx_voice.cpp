@@ -14,7 +14,11 @@ const AudioLibraries& Lib() { return *OpenAudioLibraries(); }
 std::optional<DecodedClip> DecodeWaveImage(const std::uint8_t* image, std::size_t size,
                                            std::chrono::milliseconds wait) {
   if (image == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
-  if (!OpenAudioLibraries()->sdl) return std::nullopt;
+  // Without a limit (ahead of time, off the window's thread) the libraries
+  // are opened here if need be; with one, they must be open already.
+  const AudioLibraries* libraries =
+      wait == std::chrono::milliseconds::max() ? OpenAudioLibraries() : AudioLibrariesIfOpen();
+  if (libraries == nullptr || !libraries->sdl) return std::nullopt;
   SdlStateLock sdlLock(SdlStateLock::kShared, wait);
   if (!sdlLock.Held()) return std::nullopt;
   SDL_RWops* source = Lib().SDL_RWFromConstMem(image, static_cast<int>(size));

@@ -132,6 +132,7 @@ void CallbackShare(const std::string& folder, int n) {
 
 void EffectLatency() {
   AudioSystem audio(Offline());
+  audio.WaitUntilClipsReady(std::chrono::minutes(1));
   Module1 module(audio.Sfx());
   std::atomic<bool> running{true};
   std::atomic<bool> armed{false};
@@ -226,7 +227,7 @@ void DeviceLatency() {
   options.driver = "pulseaudio";
   AudioSystem audio(options);
   Module1 module(audio.Sfx());
-  std::this_thread::sleep_for(std::chrono::seconds(1));  // the clips decoded ahead
+  audio.WaitUntilClipsReady(std::chrono::minutes(1));
   auto firstFrames = [&](std::int16_t clip) {
     const auto asked = Clock::now();
     module.PlaySfx(clip);

@@ -44,6 +44,7 @@ int WhatIsHeard(const Machine& machine) {
     AudioSystem audio(OfflineAudio(machine.soundFont ? std::vector<std::string>{}
                                                      : std::vector<std::string>{"/nonexistent/none.sf2"}));
     audio.Synth().WaitUntilLoaded();
+    audio.WaitUntilClipsReady(std::chrono::minutes(1));
     Module1 module(audio.Sfx());
     module.PlaySfx(4);
     if (test_tunes::Peak(Pull(audio.Mixer(), 4 * kDeviceBlock)) > 0.01f) heard |= kClip;

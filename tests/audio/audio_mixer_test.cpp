@@ -26,6 +26,7 @@ public:
 
 TEST(AudioMixer, TheDevicesPullNeverWaitsForAGuardAndGivesSilenceMeanwhile) {
   AudioSystem audio(OfflineAudio());
+  ASSERT_TRUE(audio.WaitUntilClipsReady(1min));
   Module1 module(audio.Sfx());
   module.PlaySfx(2);
   std::vector<float> block(2 * kDeviceBlock, 1.0f);
@@ -46,6 +47,7 @@ TEST(AudioMixer, TheDevicesPullNeverWaitsForAGuardAndGivesSilenceMeanwhile) {
 TEST(AudioMixer, ClipsAndTunesWakeTheDeviceAndNothingSoundsOnceTheyAreOver) {
   AudioSystem audio(OfflineAudio());
   ASSERT_TRUE(audio.Synth().WaitUntilLoaded());
+  ASSERT_TRUE(audio.WaitUntilClipsReady(1min));
   CountingWaker waker;
   audio.Mixer().SetWaker(&waker);
   EXPECT_FALSE(audio.Mixer().Sounding());

@@ -49,6 +49,10 @@ std::vector<std::uint8_t> Wave(const std::vector<std::int16_t>& samples) {
 
 class SoundEffects : public ::testing::Test {
 protected:
+  // A request on the window's thread does not wait for the libraries or
+  // for SDL; these tests ask only once the clips are decoded ahead.
+  void SetUp() override { ASSERT_TRUE(audio.WaitUntilClipsReady(std::chrono::minutes(1))); }
+
   std::vector<float> Pull(int frames) { return ::Pull(audio.Mixer(), frames); }
 
   AudioSystem audio{OfflineAudio()};
