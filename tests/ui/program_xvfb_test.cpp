@@ -228,8 +228,17 @@ TEST_F(Program, AGameAgainstDezPlayedWithTheKeyboardThenTheVictoryWindowKeepsThe
 
   Keys({"alt"});
   Keys({"Down", "p"});
-  // The reveal ends with the stone of pit 13.
-  ASSERT_TRUE(WaitForEmpty({})) << "the game did not start or the reveal did not end";
+  // Before the first game the board shows thirteen stones too: first the
+  // new game's empty pit 13 (it stays empty through most of the reveal),
+  // then the reveal's end with its stone.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const QImage client = Client();
+        return !client.isNull() && !ShowsStone(client, 13);
+      },
+      30000))
+      << "the game did not start";
+  ASSERT_TRUE(WaitForEmpty({})) << "the reveal did not end";
   Keys({"Return"});  // nothing chosen: nothing happens
 
   int cursor = 1;
@@ -253,6 +262,8 @@ TEST_F(Program, AGameAgainstDezPlayedWithTheKeyboardThenTheVictoryWindowKeepsThe
   ASSERT_TRUE(WaitFor([&] { return !(victory = FindWindow(x, "^Form3$")).isEmpty(); }, 20000))
       << "Dez's victory window did not open";
 
+  // A player's click on the close box comes once the victory window is up.
+  QThread::msleep(1000);
   ASSERT_TRUE(SendCloseRequest(x, window));
   ASSERT_TRUE(WaitFor([&] { return FindWindow(x, "^Wirangga 1\\.0$").isEmpty(); }, 20000))
       << "the main window did not close";
