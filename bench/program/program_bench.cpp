@@ -107,8 +107,7 @@ struct Run {
 // then asks its window to close and times the end of the process.
 Run Measure(const std::string& display, const std::string& program, std::vector<std::string> env,
             const private_pulse::Server* pulse, double settle, double measure) {
-  env.push_back("DISPLAY=" + display);
-  env.push_back("QT_QPA_PLATFORM=xcb");
+  env = private_pulse::Environment({{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}}, &env);
   Run run;
   const pid_t pid = Launch(program, env);
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));

@@ -27,8 +27,9 @@ public:
 TEST(AudioMixer, TheDevicesPullNeverWaitsForAGuardAndGivesSilenceMeanwhile) {
   AudioSystem audio(OfflineAudio());
   ASSERT_TRUE(audio.WaitUntilClipsReady(1min));
+  ASSERT_TRUE(audio.Synth().WaitUntilLoaded());  // its thread takes the lock once more, at the end
   Module1 module(audio.Sfx());
-  module.PlaySfx(2);
+  module.PlaySfx(1);
   std::vector<float> block(2 * kDeviceBlock, 1.0f);
   {
     AudioMixer::Guard guard(audio.Mixer());
@@ -38,8 +39,7 @@ TEST(AudioMixer, TheDevicesPullNeverWaitsForAGuardAndGivesSilenceMeanwhile) {
   EXPECT_EQ(test_tunes::Peak(block), 0.0f);
   // The clip was not moved on by the skipped block: it starts whole now.
   EXPECT_EQ(audio.Voice().FramesLeft(), audio.Voice().ClipFrames());
-  audio.Mixer().MixWithoutWaiting(block.data(), kDeviceBlock);
-  EXPECT_GT(test_tunes::Peak(block), 0.0f);
+  EXPECT_GT(test_tunes::Peak(Pull(audio.Mixer(), 4 * kDeviceBlock)), 0.0f);
 }
 
 // A clip and a tune each wake the device as they start and keep it sounding

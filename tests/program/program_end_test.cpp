@@ -58,9 +58,8 @@ pid_t Launch(const std::vector<std::string>& env, const std::string& errorFile) 
 // window appeared, and times the end of the process.
 Ending CloseAfter(const std::string& display, const std::vector<std::string>& baseEnv, Clock::duration after,
                   const std::string& errorFile) {
-  std::vector<std::string> env = baseEnv;
-  env.push_back("DISPLAY=" + display);
-  env.push_back("QT_QPA_PLATFORM=xcb");
+  const std::vector<std::string> env =
+      private_pulse::Environment({{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}}, &baseEnv);
   Ending ending;
   xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
   const pid_t pid = Launch(env, errorFile);

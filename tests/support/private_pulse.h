@@ -50,12 +50,17 @@ inline int Run(std::vector<std::string> args, int seconds, const std::vector<std
 
 inline bool OnPath(const std::string& program) { return Run({"sh", "-c", "command -v " + program}, 5) == 0; }
 
-// The environment of this process with some names set or removed (an empty
-// value removes), as "NAME=value" strings.
-inline std::vector<std::string> Environment(const std::map<std::string, std::string>& changes) {
+// The environment of this process, or `base`, with some names set or
+// removed (an empty value removes), as "NAME=value" strings.
+inline std::vector<std::string> Environment(const std::map<std::string, std::string>& changes,
+                                            const std::vector<std::string>* base = nullptr) {
   std::map<std::string, std::string> all;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
+  std::vector<std::string> own;
+  if (base == nullptr) {
+    for (char** e = environ; *e != nullptr; ++e) own.push_back(*e);
+    base = &own;
+  }
+  for (const std::string& entry : *base) {
     const std::size_t equals = entry.find('=');
     if (equals != std::string::npos) all[entry.substr(0, equals)] = entry.substr(equals + 1);
   }
