@@ -1,4 +1,4 @@
-// form1_accessible_test.cpp: what a screen reader finds in the main window: the pits, their states, the texts, and the announcements of changes.
+// form1_accessible_test.cpp: what a screen reader finds in the main window, and the changes it is told of.
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>

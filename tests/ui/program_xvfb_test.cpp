@@ -1,4 +1,4 @@
-// program_xvfb_test.cpp: the built program under a real X server, driven by real key events: a whole game against Dez from the keyboard, the exit command, the end with the victory window open, and the centring of the framed window.
+// program_xvfb_test.cpp: the built program under a real X server, played and closed with real key and window events.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
