@@ -70,6 +70,9 @@ struct Player {
     for (int i = 1; i <= 4; ++i) music.SongFile[i] = "Music" + std::to_string(i) + ".mid";
   }
   bool Start(int n) {
+    // MusicInit no longer waits for the SoundFont; the figures are of the
+    // synthesizer at work, so it is in first.
+    audio.Synth().WaitUntilLoaded();
     music.MusicInit();
     music.MusicLoad(static_cast<std::uint8_t>(n));
     music.MusicVolume(75);
