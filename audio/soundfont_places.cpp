@@ -28,11 +28,14 @@ std::vector<std::string> SoundFontPlaces() {
            "/usr/share/sounds/sf2/TimGM6mb.sf2",
            "/usr/share/sounds/sf2/FluidR3_GM.sf2",
            // The sf3 General MIDI sets, for a machine that has only one of
-           // them: musescore-general-soundfont-small, -soundfont (both behind
-           // the default-GM.sf3 alternative) or fluidr3mono-gm-soundfont.
+           // them: musescore-general-soundfont-small (MuseScore_General_Lite)
+           // and fluidr3mono-gm-soundfont each put theirs behind the
+           // default-GM.sf3 and MuseScore_General.sf3 alternatives. Their
+           // samples are compressed and are all unpacked at load: several
+           // seconds and a hundred megabytes more than an sf2 set.
            "/usr/share/sounds/sf3/default-GM.sf3",
            "/usr/share/sounds/sf3/MuseScore_General.sf3",
-           "/usr/share/sounds/sf3/MuseScore_General_HQ.sf3",
+           "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3",
            "/usr/share/sounds/sf3/FluidR3Mono_GM.sf3",
            "/usr/share/soundfonts/default.sf2",
            "/usr/share/soundfonts/FluidR3_GM.sf2",

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -313,6 +314,10 @@ TEST(FluidSoundFont, TheSoundFontBesideTheProgramComesFirstThenTheDistributionsO
   EXPECT_EQ(places[0], self + "/default-GM.sf2");
   EXPECT_EQ(places[1], "/usr/share/sounds/sf2/default-GM.sf2");
   for (const std::string& place : places) EXPECT_EQ(place.front(), '/') << place;
+  // Debian's sf3 sets come after every sf2 one, their common alternative first.
+  const auto sf3 = std::find(places.begin(), places.end(), "/usr/share/sounds/sf3/default-GM.sf3");
+  ASSERT_NE(sf3, places.end());
+  EXPECT_TRUE(std::none_of(sf3, places.end(), [](const std::string& p) { return p.ends_with(".sf2") && p.find("/sounds/sf2/") != std::string::npos; }));
 }
 
 }  // namespace
