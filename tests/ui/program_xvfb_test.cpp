@@ -66,7 +66,11 @@ bool SendCloseRequest(const XvfbServer& x, const QString& window) {
   event.data.data32[0] = atom("WM_DELETE_WINDOW");
   event.data.data32[1] = XCB_CURRENT_TIME;
   xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-  const bool ok = xcb_flush(c) > 0;
+  // A round trip before leaving: the server has then handled the request.
+  // Leaving right after sending lost it now and then.
+  xcb_get_input_focus_reply_t* sync = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const bool ok = sync != nullptr;
+  free(sync);
   xcb_disconnect(c);
   return ok;
 }
@@ -263,19 +267,10 @@ TEST_F(Program, AGameAgainstDezPlayedWithTheKeyboardThenTheVictoryWindowKeepsThe
       << "Dez's victory window did not open";
 
   // A player's click on the close box comes once the victory window is up.
-  // Under load the first request, a second after the victory window
-  // opened, is now and then not acted on (the window stays, the program
-  // idles; a second request closes it): that is recorded, not hidden, and
-  // the close box is clicked once more so the end can still be checked.
   QThread::msleep(1000);
   ASSERT_TRUE(SendCloseRequest(x, window));
-  auto mainWindowGone = [&] { return FindWindow(x, "^Wirangga 1\\.0$").isEmpty(); };
-  if (!WaitFor(mainWindowGone, 10000)) {
-    RecordProperty("first_close_request_ignored", "yes");
-    fprintf(stderr, "note: the first close request was not acted on; asking again\n");
-    ASSERT_TRUE(SendCloseRequest(x, window));
-  }
-  ASSERT_TRUE(WaitFor(mainWindowGone, 20000)) << "the main window did not close";
+  ASSERT_TRUE(WaitFor([&] { return FindWindow(x, "^Wirangga 1\\.0$").isEmpty(); }, 20000))
+      << "the main window did not close";
   QThread::msleep(1500);
   EXPECT_EQ(program.state(), QProcess::Running) << "the program ended with the victory window still open";
   EXPECT_FALSE(FindWindow(x, "^Form3$").isEmpty());
