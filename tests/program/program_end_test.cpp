@@ -108,6 +108,7 @@ TEST(ProgramEnd, ClosingTheWindowAtAnyMomentOfTheFirstTwoSecondsEndsPromptlyAndC
   const std::vector<std::string> env = pulse.Up() ? pulse.Env() : private_pulse::Environment({});
   const std::string errorFile = std::filesystem::temp_directory_path() / ("wirangga-end-" + std::to_string(getpid()));
   double longest = 0;
+  std::string times;  // ms, moment by moment
   for (int moment = 0; moment < 20; ++moment) {
     SCOPED_TRACE("closed " + std::to_string(moment * 100) + " ms after the window appeared");
     const Ending ending = CloseAfter(x.Display().toStdString(), env, moment * 100ms, errorFile);
@@ -116,8 +117,9 @@ TEST(ProgramEnd, ClosingTheWindowAtAnyMomentOfTheFirstTwoSecondsEndsPromptlyAndC
     EXPECT_EQ(ending.status, 0);
     EXPECT_EQ(ending.errors, "");
     longest = std::max(longest, ending.secondsToEnd);
+    times += (times.empty() ? "" : " ") + std::to_string(static_cast<int>(ending.secondsToEnd * 1e3));
   }
-  std::printf("the longest end took %.0f ms after its close request\n", longest * 1e3);
+  std::printf("the longest end took %.0f ms after its close request (%s)\n", longest * 1e3, times.c_str());
   std::filesystem::remove(errorFile);
 }
 
