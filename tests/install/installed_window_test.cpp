@@ -17,17 +17,6 @@
 
 namespace {
 
-// Runs a tool against the server; its standard output, "" on failure.
-QString RunTool(const XvfbServer& x, const QString& tool, const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", x.Display());
-  p.setProcessEnvironment(env);
-  p.start(tool, args);
-  if (!p.waitForFinished(20000) || p.exitCode() != 0) return "";
-  return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
 // The value of a key of the desktop entry, "" when it has none.
 QString DesktopKey(const QString& entry, const QString& key) {
   QFile f(entry);
@@ -118,20 +107,20 @@ TEST_F(InstalledGame, StartsFromItsEntrysLauncherInAnotherFolderCarriesItsClassA
   QString window;
   QDeadlineTimer deadline(60000);
   while (window.isEmpty() && !deadline.hasExpired()) {
-    window = RunTool(x, "xdotool", {"search", "--onlyvisible", "--name", "^Wirangga 1\\.0$"}).section('\n', 0, 0);
+    window = x.RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Wirangga 1\\.0$"}).section('\n', 0, 0);
     if (window.isEmpty()) QThread::msleep(100);
   }
   ASSERT_FALSE(window.isEmpty()) << "no window titled Wirangga 1.0 appeared";
 
   // A dock groups the window with the entry by the class of WM_CLASS.
-  const QString wmClass = RunTool(x, "xprop", {"-id", window, "WM_CLASS"});
+  const QString wmClass = x.RunTool("xprop", {"-id", window, "WM_CLASS"});
   const QRegularExpressionMatch names = QRegularExpression("= \"([^\"]*)\", \"([^\"]*)\"").match(wmClass);
   ASSERT_TRUE(names.hasMatch()) << wmClass.toStdString();
   EXPECT_EQ(names.captured(2), DesktopKey(entry, "StartupWMClass"));
 
   // The window carries the whole icon set (xprop would cut so long a
   // property short without -len).
-  const QString icons = RunTool(x, "xprop", {"-id", window, "-len", "100000000", "_NET_WM_ICON"});
+  const QString icons = x.RunTool("xprop", {"-id", window, "-len", "100000000", "_NET_WM_ICON"});
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     EXPECT_TRUE(icons.contains(QString("Icon (%1 x %1)").arg(size))) << "no " << size << " pixel icon";
   }

@@ -15,6 +15,7 @@
 
 #include "game.h"
 #include "recording_board_view.h"
+#include "x_windows.h"
 #include "xvfb_server.h"
 
 namespace {
@@ -22,16 +23,6 @@ namespace {
 const QPoint kPits[13] = {{210, 86},  {255, 107}, {288, 144}, {296, 192}, {283, 241}, {248, 277}, {198, 295},
                           {148, 287}, {107, 254}, {88, 208},  {91, 159},  {117, 115}, {161, 90}};
 constexpr int kClientHeight = 403;
-
-QString RunTool(const XvfbServer& x, const QString& tool, const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", x.Display());
-  p.setProcessEnvironment(env);
-  p.start(tool, args);
-  if (!p.waitForFinished(20000) || p.exitCode() != 0) return "";
-  return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
 
 bool WaitFor(const std::function<bool()>& condition, int ms) {
   QDeadlineTimer deadline(ms);
@@ -43,7 +34,7 @@ bool WaitFor(const std::function<bool()>& condition, int ms) {
 }
 
 QString FindWindow(const XvfbServer& x, const QString& namePattern) {
-  return RunTool(x, "xdotool", {"search", "--onlyvisible", "--name", namePattern}).section('\n', 0, 0).trimmed();
+  return x.RunTool("xdotool", {"search", "--onlyvisible", "--name", namePattern}).section('\n', 0, 0).trimmed();
 }
 
 // Asks a window to close as a window manager's close box does: the
@@ -51,21 +42,7 @@ QString FindWindow(const XvfbServer& x, const QString& namePattern) {
 bool SendCloseRequest(const XvfbServer& x, const QString& window) {
   xcb_connection_t* c = xcb_connect(x.Display().toLatin1().constData(), nullptr);
   if (!c || xcb_connection_has_error(c)) return false;
-  auto atom = [c](const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(name)), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(reply);
-    return a;
-  };
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window.toUInt();
-  event.type = atom("WM_PROTOCOLS");
-  event.data.data32[0] = atom("WM_DELETE_WINDOW");
-  event.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  x_windows::RequestClose(c, window.toUInt());
   // A round trip before leaving: the server has then handled the request.
   // Leaving right after sending lost it now and then.
   xcb_get_input_focus_reply_t* sync = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
@@ -73,28 +50,6 @@ bool SendCloseRequest(const XvfbServer& x, const QString& window) {
   free(sync);
   xcb_disconnect(c);
   return ok;
-}
-
-QImage Screenshot(const XvfbServer& x, const QString& window) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", x.Display());
-  p.setProcessEnvironment(env);
-  p.start("import", {"-window", window, "png:-"});
-  if (!p.waitForFinished(20000)) return {};
-  return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
-}
-
-double MeanDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size() || a.isNull()) return 255;
-  double sum = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-    }
-  }
-  return sum / (3.0 * a.width() * a.height());
 }
 
 // One human turn of the plan: the pits to choose in order (the last one is
@@ -144,7 +99,7 @@ protected:
         << "no window titled Wirangga 1.0 appeared";
     // The pointer stays out of the way, in the screen's corner; the keys go
     // to the window.
-    RunTool(x, "xdotool", {"mousemove", "0", "0"});
+    x.RunTool("xdotool", {"mousemove", "0", "0"});
     Focus(window);
   }
   void TearDown() override {
@@ -153,13 +108,13 @@ protected:
       program.waitForFinished(5000);
     }
   }
-  void Focus(const QString& w) { RunTool(x, "xdotool", {"windowfocus", "--sync", w}); }
+  void Focus(const QString& w) { x.RunTool("xdotool", {"windowfocus", "--sync", w}); }
   // Real key events, as a keyboard makes them (XTEST), with a short gap
   // between them as a quick typist leaves.
   void Keys(const QStringList& keys) {
     QStringList args = {"key", "--delay", "60"};
     args += keys;
-    RunTool(x, "xdotool", args);
+    x.RunTool("xdotool", args);
   }
 
   // Whether the pit shows a stone on the screen: its middle differs from the
@@ -170,7 +125,7 @@ protected:
     return MeanDifference(client.copy(middle), bareBoard.copy(middle)) > 8;
   }
   QImage Client() {
-    const QImage shot = Screenshot(x, window);
+    const QImage shot = x.Screenshot(window);
     if (shot.isNull()) return {};
     return shot.copy(0, shot.height() - kClientHeight, shot.width(), kClientHeight);
   }
@@ -275,7 +230,7 @@ TEST_F(Program, AGameAgainstDezPlayedWithTheKeyboardThenTheVictoryWindowKeepsThe
   EXPECT_EQ(program.state(), QProcess::Running) << "the program ended with the victory window still open";
   EXPECT_FALSE(FindWindow(x, "^Form3$").isEmpty());
 
-  RunTool(x, "xdotool", {"mousemove", "--window", victory, "60", "60", "click", "1"});
+  x.RunTool("xdotool", {"mousemove", "--window", victory, "60", "60", "click", "1"});
   ASSERT_TRUE(program.waitForFinished(20000)) << "the program went on after the victory window was clicked away";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
@@ -308,7 +263,7 @@ TEST_F(Program, IsCentredWithItsFrameUnderAWindowManager) {
   auto frameOf = [&](const QString& w) {
     QString current = w;
     for (int depth = 0; depth < 8; ++depth) {
-      const QString tree = RunTool(x, "xwininfo", {"-tree", "-id", current});
+      const QString tree = x.RunTool("xwininfo", {"-tree", "-id", current});
       const QString root = QRegularExpression("Root window id: (0x[0-9a-f]+)").match(tree).captured(1);
       const QString parent = QRegularExpression("Parent window id: (0x[0-9a-f]+)").match(tree).captured(1);
       if (parent.isEmpty() || parent == root) return current;
@@ -317,7 +272,7 @@ TEST_F(Program, IsCentredWithItsFrameUnderAWindowManager) {
     return current;
   };
   auto geometryOf = [&](const QString& w) {
-    const QString info = RunTool(x, "xwininfo", {"-id", w});
+    const QString info = x.RunTool("xwininfo", {"-id", w});
     auto value = [&](const char* name) {
       return QRegularExpression(QString("%1:\\s+(-?\\d+)").arg(name)).match(info).captured(1).toInt();
     };

@@ -18,40 +18,6 @@ constexpr int kClientHeight = 403;
 const QPoint kPits[13] = {{210, 86},  {255, 107}, {288, 144}, {296, 192}, {283, 241}, {248, 277}, {198, 295},
                           {148, 287}, {107, 254}, {88, 208},  {91, 159},  {117, 115}, {161, 90}};
 
-// Runs a tool against the server; its standard output, "" on failure.
-QString RunTool(const XvfbServer& x, const QString& tool, const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", x.Display());
-  p.setProcessEnvironment(env);
-  p.start(tool, args);
-  if (!p.waitForFinished(20000) || p.exitCode() != 0) return "";
-  return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-QImage Screenshot(const XvfbServer& x, const QString& window) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", x.Display());
-  p.setProcessEnvironment(env);
-  p.start("import", {"-window", window, "png:-"});
-  if (!p.waitForFinished(20000)) return {};
-  return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
-}
-
-// Mean difference per channel of two images of the same size, 0..255.
-double MeanDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size() || a.isNull()) return 255;
-  double sum = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-    }
-  }
-  return sum / (3.0 * a.width() * a.height());
-}
-
 class ProgramWindow : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -62,7 +28,7 @@ protected:
     ASSERT_TRUE(program.waitForStarted(10000));
     QDeadlineTimer deadline(60000);
     while (window.isEmpty() && !deadline.hasExpired()) {
-      window = RunTool(x, "xdotool", {"search", "--onlyvisible", "--name", "^Wirangga 1\\.0$"}).section('\n', 0, 0);
+      window = x.RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Wirangga 1\\.0$"}).section('\n', 0, 0);
       if (window.isEmpty()) QThread::msleep(100);
     }
     ASSERT_FALSE(window.isEmpty()) << "no window titled Wirangga 1.0 appeared";
@@ -78,9 +44,9 @@ protected:
 };
 
 TEST_F(ProgramWindow, ShowsItsTitleAFixedClientAreaBelowAMenuBarAndThirteenStonesBeforeTheFirstGame) {
-  EXPECT_EQ(RunTool(x, "xdotool", {"getwindowname", window}).trimmed(), "Wirangga 1.0");
+  EXPECT_EQ(x.RunTool("xdotool", {"getwindowname", window}).trimmed(), "Wirangga 1.0");
 
-  const QString info = RunTool(x, "xwininfo", {"-id", window});
+  const QString info = x.RunTool("xwininfo", {"-id", window});
   const int width = QRegularExpression("Width: (\\d+)").match(info).captured(1).toInt();
   const int height = QRegularExpression("Height: (\\d+)").match(info).captured(1).toInt();
   EXPECT_EQ(width, kClientWidth);
@@ -89,7 +55,7 @@ TEST_F(ProgramWindow, ShowsItsTitleAFixedClientAreaBelowAMenuBarAndThirteenStone
   EXPECT_LE(menuHeight, 60);
 
   // The window manager is told it cannot be resized.
-  const QString hints = RunTool(x, "xprop", {"-id", window, "WM_NORMAL_HINTS"});
+  const QString hints = x.RunTool("xprop", {"-id", window, "WM_NORMAL_HINTS"});
   EXPECT_TRUE(hints.contains(QString("minimum size: %1 by %2").arg(width).arg(height))) << hints.toStdString();
   EXPECT_TRUE(hints.contains(QString("maximum size: %1 by %2").arg(width).arg(height))) << hints.toStdString();
 
@@ -110,7 +76,7 @@ TEST_F(ProgramWindow, ShowsItsTitleAFixedClientAreaBelowAMenuBarAndThirteenStone
   auto client = [&] { return shot.copy(0, menuHeight, kClientWidth, kClientHeight); };
   QDeadlineTimer deadline(30000);
   do {
-    shot = Screenshot(x, window);
+    shot = x.Screenshot(window);
     if (!shot.isNull() && MeanDifference(client().copy(QRect(kPits[0], QSize(44, 44))), expectedPit(0)) < 4) break;
     QThread::msleep(200);
   } while (!deadline.hasExpired());

@@ -1,10 +1,14 @@
 // xvfb_server.h: a private virtual X server for one test or benchmark, on a display number it picks itself.
 #pragma once
 
+#include <cstdlib>
+
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -56,8 +60,45 @@ public:
     return env;
   }
 
+  // Runs an X tool (xdotool, xprop, xwininfo) against this server: its
+  // standard output, "" when it fails.
+  QString RunTool(const QString& tool, const QStringList& args) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display_);
+    p.setProcessEnvironment(env);
+    p.start(tool, args);
+    if (!p.waitForFinished(20000) || p.exitCode() != 0) return "";
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+  }
+
+  // What a window shows on this server, null when it cannot be read.
+  QImage Screenshot(const QString& window) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display_);
+    p.setProcessEnvironment(env);
+    p.start("import", {"-window", window, "png:-"});
+    if (!p.waitForFinished(20000)) return {};
+    return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+  }
+
 private:
   QTemporaryDir dir_;
   QProcess process_;
   QString display_;
 };
+
+// Mean difference per channel of two screenshots of the same size, 0..255;
+// 255 when the sizes differ.
+inline double MeanDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 255;
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+  }
+  return sum / (3.0 * a.width() * a.height());
+}
