@@ -152,7 +152,7 @@ TEST_F(FluidMusic, TheMasterVolumeSetsTheLevelInHundredthsOfADecibel) {
 // loaded before stays, and playing again plays that one.
 TEST_F(FluidMusic, ATuneFileThatIsNotAGoodMidiFileFailsToLoadAndTheOldTuneStillPlays) {
   Bytes truncated = test_tunes::Phrase(8);
-  truncated.resize(truncated.size() - 9);
+  truncated.erase(truncated.end() - 9, truncated.end());
   Bytes corrupt = test_tunes::Phrase(8);
   for (std::size_t i = 22; i < corrupt.size(); i += 3) corrupt[i] = 0xF4;
   // Well-formed but past the size limit: one text event of 4 MiB.
