@@ -9,6 +9,7 @@
 #include "audio_libraries.h"
 #include "audio_log.h"
 #include "midi_file_normaliser.h"
+#include "soundfont_in_memory.h"
 
 namespace {
 
@@ -45,6 +46,11 @@ FluidMidiEngine::FluidMidiEngine(AudioMixer& mixer, std::vector<std::string> sou
 }
 
 FluidMidiEngine::~FluidMidiEngine() {
+  {
+    std::lock_guard<std::mutex> lock(loadMutex_);
+    quit_ = true;
+  }
+  workToDo_.notify_all();
   if (loadThread_.joinable()) loadThread_.join();
   fluid_synth_t* synth = nullptr;
   {
@@ -73,6 +79,7 @@ void FluidMidiEngine::StartLoading(std::function<void()> whenLoaded) {
   }
   if (loading_) return;
   loading_ = true;
+  busy_ = true;
   loadThread_ = std::thread(&FluidMidiEngine::RunLoad, this, std::move(places_));
 }
 
@@ -84,14 +91,33 @@ void FluidMidiEngine::RunLoad(std::vector<std::string> places) {
     whenLoaded.swap(whenLoaded_);
   }
   if (whenLoaded) whenLoaded();
-  std::lock_guard<std::mutex> lock(loadMutex_);
-  loadFinished_ = true;
+  // From here on the thread loads the instruments of each tune that needs
+  // others than the synthesizer holds, the latest asked for first.
+  std::unique_lock<std::mutex> lock(loadMutex_);
+  for (;;) {
+    busy_ = false;
+    loadDone_.notify_all();
+    workToDo_.wait(lock, [this] { return quit_ || fitRequest_ != nullptr; });
+    if (quit_) break;
+    std::shared_ptr<const Tune> tune = std::move(fitRequest_);
+    fitRequest_.reset();
+    busy_ = true;
+    lock.unlock();
+    FitInstruments(tune);
+    lock.lock();
+  }
+  busy_ = false;
   loadDone_.notify_all();
 }
 
 bool FluidMidiEngine::WaitLoadFinished(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock<std::mutex> lock(loadMutex_);
-  return loadDone_.wait_until(lock, deadline, [this] { return !loading_ || loadFinished_; });
+  return loadDone_.wait_until(lock, deadline, [this] { return !loading_ || !busy_; });
+}
+
+bool FluidMidiEngine::WaitUntilSettled() {
+  std::unique_lock<std::mutex> lock(loadMutex_);
+  return loadDone_.wait_for(lock, kLoadWait, [this] { return (loaded_ || !loading_) && !busy_ && fitRequest_ == nullptr; });
 }
 
 void FluidMidiEngine::Load(std::vector<std::string> places) {
@@ -107,18 +133,31 @@ void FluidMidiEngine::Load(std::vector<std::string> places) {
     // released ones give way (35 dB below the music), which keeps the
     // synthesizer at a small share of one core.
     Lib().fluid_settings_setint(settings, "synth.polyphony", kVoices);
-    // Every sample is read in with the SoundFont, here: read when a channel
-    // first takes an instrument up, it would be read inside the device's
-    // callback, or on the window's thread at a system reset.
+    // Every sample of the instruments loaded is read in with them, here:
+    // read when a channel first takes an instrument up, it would be read
+    // inside the device's callback, or on the window's thread at a reset.
     Lib().fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
     // The player's clock is the rendered audio: no sound, no progress.
     Lib().fluid_settings_setstr(settings, "player.timing-source", "sample");
     synth = Lib().new_fluid_synth(settings);
   }
   if (synth != nullptr) {
+    AddMemorySoundFontLoader(synth, settings);
     for (const std::string& place : places) {
-      if (IsOrdinaryFile(place) && Lib().fluid_synth_sfload(synth, place.c_str(), 1) != FLUID_FAILED) {
+      if (!IsOrdinaryFile(place)) continue;
+      // Program 0 alone at first, the instrument every channel starts on; a
+      // SoundFont this cannot cut is loaded whole.
+      std::optional<SoundFontIndex> index = ReadSoundFontIndex(place);
+      int id = FLUID_FAILED;
+      if (index) id = LoadSubset(synth, *index, {});
+      if (id == FLUID_FAILED) {
+        index.reset();
+        id = Lib().fluid_synth_sfload(synth, place.c_str(), 1);
+      }
+      if (id != FLUID_FAILED) {
         found = place;
+        fontId_ = id;
+        index_ = std::move(index);
         break;
       }
     }
@@ -130,18 +169,26 @@ void FluidMidiEngine::Load(std::vector<std::string> places) {
     }
   }
   bool woken = false;
+  std::shared_ptr<const Tune> fit;
   {
     AudioMixer::Guard guard(mixer_);
     synth_ = synth;
     if (synth_ != nullptr) {
+      if (!index_) instruments_.set();
       Lib().fluid_synth_set_gain(synth_, static_cast<float>(gain_));
-      // A tune played while the SoundFont was loading starts now.
-      if (pending_) woken = awake_ = StartPlayerLocked(*pending_);
+      // A tune played while the SoundFont was loading starts now, or once
+      // its instruments are in.
+      if (pending_ && HasInstrumentsLocked(*pending_)) {
+        woken = awake_ = StartPlayerLocked(*pending_);
+        pending_.reset();
+      }
+      fit = pending_;
     }
-    pending_.reset();
+    if (synth_ == nullptr) pending_.reset();
   }
   if (woken) mixer_.Wake();
   std::lock_guard<std::mutex> lock(loadMutex_);
+  if (fit) fitRequest_ = std::move(fit);
   settings_ = settings;
   soundFont_ = found;
   loaded_ = true;
@@ -209,7 +256,7 @@ bool FluidMidiEngine::SetPort(MidiPerformance performance, int port, int channel
 }
 
 bool FluidMidiEngine::SetMasterAutoDownload(MidiPerformance performance, bool) {
-  // The whole SoundFont is loaded, so every instrument is always at hand.
+  // A tune's instruments are always loaded before it plays.
   return performance == current_ && performance;
 }
 
@@ -261,7 +308,7 @@ MidiSegment FluidMidiEngine::LoadSegment(MidiLoader loader, const std::string& p
   std::optional<SynthTune> tune = NormaliseStandardMidiFile(bytes->data(), bytes->size());
   if (!tune) return {};
   MidiSegment segment{++lastId_};
-  segments_[segment.id] = std::make_shared<const Tune>(Tune{std::move(tune->bytes), tune->facts});
+  segments_[segment.id] = std::make_shared<const Tune>(Tune{std::move(tune->bytes), tune->facts, tune->programs});
   return segment;
 }
 
@@ -288,16 +335,24 @@ MidiSegmentState FluidMidiEngine::PlaySegment(MidiPerformance performance, MidiS
     return {};
   }
   bool started = false;
+  bool fit = false;
   {
     AudioMixer::Guard guard(mixer_);
     SilenceLocked();
-    if (synth_ != nullptr) {
+    if (synth_ != nullptr && HasInstrumentsLocked(*tune->second)) {
       started = awake_ = StartPlayerLocked(*tune->second);
     } else {
-      // Starts the moment the SoundFont is in (Load).
+      // Starts the moment its instruments are in (Load, FitInstruments).
       pending_ = tune->second;
-      started = true;
+      started = fit = true;
     }
+  }
+  if (fit) {
+    {
+      std::lock_guard<std::mutex> lock(loadMutex_);
+      fitRequest_ = tune->second;
+    }
+    workToDo_.notify_all();
   }
   if (!started) return {};
   mixer_.Wake();
@@ -327,6 +382,59 @@ void FluidMidiEngine::ReleaseSegment(MidiSegment segment) {
 void FluidMidiEngine::ReleaseSegmentState(MidiSegmentState state) {
   if (state == currentPlayback_) return;  // still answers IsPlaying
   playbacks_.erase(state.id);
+}
+
+bool FluidMidiEngine::HasInstrumentsLocked(const Tune& tune) const {
+  std::bitset<128> missing = tune.programs & ~instruments_;
+  missing.reset(0);  // always loaded
+  return missing.none();
+}
+
+void FluidMidiEngine::FitInstruments(const std::shared_ptr<const Tune>& tune) {
+  fluid_synth_t* synth = nullptr;
+  {
+    AudioMixer::Guard guard(mixer_);
+    // Stopped or followed by another tune meanwhile: nothing to do for it.
+    if (pending_ != tune || synth_ == nullptr) return;
+    if (!HasInstrumentsLocked(*tune)) {
+      // The callback leaves the synthesizer alone while it is away; it is
+      // silent, as the tune has not started.
+      std::swap(synth, synth_);
+    }
+  }
+  bool fitted = false;
+  if (synth != nullptr) {
+    // The old instruments go first, so that old and new never take memory
+    // together. Should the new ones fail to load (the SoundFont gone from
+    // the disk meanwhile), the tune plays on program 0, if that loads.
+    Lib().fluid_synth_sfunload(synth, fontId_, 1);
+    fontId_ = LoadSubset(synth, *index_, tune->programs);
+    fitted = fontId_ != FLUID_FAILED;
+    if (!fitted) {
+      NoteAudioError("the instruments of a tune could not be loaded: it plays with program 0");
+      fontId_ = LoadSubset(synth, *index_, {});
+    }
+  }
+  bool woken = false;
+  {
+    AudioMixer::Guard guard(mixer_);
+    if (synth != nullptr) {
+      synth_ = synth;
+      instruments_ = fitted ? tune->programs : std::bitset<128>{};
+    }
+    if (pending_ == tune) {
+      woken = awake_ = StartPlayerLocked(*tune);
+      pending_.reset();
+    }
+  }
+  if (woken) mixer_.Wake();
+}
+
+int FluidMidiEngine::LoadSubset(fluid_synth_t* synth, const SoundFontIndex& index, const std::bitset<128>& programs) {
+  std::optional<std::vector<std::uint8_t>> bytes = MakeSoundFontSubset(index, programs);
+  if (!bytes) return FLUID_FAILED;
+  const MemorySoundFont lent(std::move(*bytes));
+  return Lib().fluid_synth_sfload(synth, lent.Name().c_str(), 1);
 }
 
 bool FluidMidiEngine::StartPlayerLocked(const Tune& tune) {

@@ -1,12 +1,14 @@
 // fluid_midi_engine.h: the MIDI engine on FluidSynth, rendering into the mixer.
 #pragma once
 
+#include <bitset>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -14,24 +16,29 @@
 
 #include "audio_mixer.h"
 #include "midi_engine.h"
+#include "soundfont_subset.h"
 #include "standard_midi_file.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_player_t fluid_player_t;
 
-// One synthesizer for the whole program, its SoundFont loaded once and
-// whole in the background, so the device's callback never reads the disk.
-// A performance is that synthesizer started afresh (every sound off,
-// controllers and programs reset, reverb and chorus emptied), not a second
-// synthesizer; only the performance initialised last plays, and a playback
-// belongs to the performance that started it. The player advances only with
-// the audio that is rendered, so it keeps time with the device.
+// One synthesizer for the whole program. It holds only the instruments the
+// tune at hand needs: the SoundFont is read once in the background, and
+// before a tune that needs other instruments starts, a copy of the SoundFont
+// cut down to that tune's programs (and program 0) is made and loaded there
+// too, so the device's callback never reads the disk and the synthesizer
+// never holds a whole General MIDI set. A performance is that synthesizer
+// started afresh (every sound off, controllers and programs reset, reverb
+// and chorus emptied), not a second synthesizer; only the performance
+// initialised last plays, and a playback belongs to the performance that
+// started it. The player advances only with the audio that is rendered, so
+// it keeps time with the device.
 //
 // No call waits for the SoundFont. Until it is loaded, a performance comes
 // up when a SoundFont file is there to be loaded, its volume is kept, and a
-// tune played meanwhile starts from its beginning the moment the SoundFont
-// is in: it counts as playing from PlaySegment on, as a tune does that no
+// tune played meanwhile starts from its beginning the moment its instruments
+// are in: it counts as playing from PlaySegment on, as a tune does that no
 // device has pulled yet. Should that file then fail to load, the pending
 // tune is dropped and no longer counts as playing.
 class FluidMidiEngine : public MidiEngine, public AudioSource {
@@ -56,8 +63,13 @@ public:
   void StartLoading(std::function<void()> whenLoaded = {});
   // Waits for the SoundFont load to finish; true when one was loaded.
   bool WaitUntilLoaded();
-  // Waits until the deadline for the loading thread, if any, to finish.
+  // Waits until the deadline for the loading thread, if any, to have
+  // nothing left to do: the SoundFont loaded and no tune's instruments
+  // still being loaded.
   bool WaitLoadFinished(std::chrono::steady_clock::time_point deadline);
+  // Waits until the instruments of the tune played last are in, so that it
+  // sounds from the next block on (tests and benches; at most kLoadWait).
+  bool WaitUntilSettled();
   // The SoundFont in use, "" when there is none (yet).
   std::string SoundFontPath();
 
@@ -88,6 +100,7 @@ private:
   struct Tune {
     std::vector<std::uint8_t> bytes;
     MidiFileFacts facts;
+    std::bitset<128> programs;
   };
   struct Playback {
     MidiPerformance performance;
@@ -97,6 +110,15 @@ private:
 
   void Load(std::vector<std::string> places);
   void RunLoad(std::vector<std::string> places);
+  // On the loading thread: puts the tune's instruments into the synthesizer,
+  // taken from the callback meanwhile, and starts the tune if it is still
+  // the one to play.
+  void FitInstruments(const std::shared_ptr<const Tune>& tune);
+  // With the lock held: whether the synthesizer has every instrument of the tune.
+  bool HasInstrumentsLocked(const Tune& tune) const;
+  // Loads the SoundFont cut down to the programs (and program 0); its id,
+  // or FLUID_FAILED.
+  static int LoadSubset(fluid_synth_t* synth, const SoundFontIndex& index, const std::bitset<128>& programs);
   // With the mixer's lock held: ends the player, a pending tune and every
   // sound at once, reverb and chorus emptied (a system reset), the volume
   // kept.
@@ -118,16 +140,27 @@ private:
   std::function<void()> whenLoaded_;
   std::mutex loadMutex_;
   std::condition_variable loadDone_;
+  std::condition_variable workToDo_;
   bool loaded_ = false;
   bool loading_ = false;  // the load has started
-  bool loadFinished_ = false;  // and its thread has nothing left to do
+  bool busy_ = false;     // the loading thread has work in hand
+  bool quit_ = false;
+  std::shared_ptr<const Tune> fitRequest_;  // a tune whose instruments are wanted
   std::thread loadThread_;
+
+  // Touched by the loading thread alone.
+  std::optional<SoundFontIndex> index_;  // none: the SoundFont is loaded whole
+  int fontId_ = -1;
+
+  // Under the mixer's lock, set by the loading thread: the programs the
+  // synthesizer holds besides program 0 (all of them when loaded whole).
+  std::bitset<128> instruments_;
 
   // Under the mixer's lock: what the callback renders.
   fluid_player_t* player_ = nullptr;
   bool awake_ = false;  // the synthesizer may sound and is rendered
   double gain_ = kBaseGain;
-  std::shared_ptr<const Tune> pending_;  // played before the SoundFont was in
+  std::shared_ptr<const Tune> pending_;  // played before its instruments were in
   std::vector<float> scratch_;
 
   // Touched only by the thread that makes the engine calls.

@@ -55,12 +55,14 @@ std::optional<SynthTune> NormaliseStandardMidiFile(const std::uint8_t* bytes, st
   std::optional<MidiFileReading> reading = ReadStandardMidiFile(bytes, size);
   if (!reading) return std::nullopt;
 
+  SynthTune tune;
   std::vector<std::uint8_t> track;
   track.reserve(size);
   std::uint32_t now = 0;
   for (const MidiFileEvent& event : reading->events) {
     Delta(track, now, event.tick);
     const std::uint8_t* data = bytes + event.at;
+    if ((event.status & 0xF0) == 0xC0) tune.programs.set(data[0]);
     if (event.status == 0xFF) {
       track.insert(track.end(), {0xFF, 0x51, 0x03});
     } else if (event.status == 0xF0) {
@@ -75,7 +77,6 @@ std::optional<SynthTune> NormaliseStandardMidiFile(const std::uint8_t* bytes, st
   if (EndsTooFast(*reading, bytes)) track.insert(track.end(), {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00});
   track.insert(track.end(), {0xFF, 0x2F, 0x00});
 
-  SynthTune tune;
   tune.facts = reading->facts;
   tune.bytes.reserve(22 + track.size());
   tune.bytes.insert(tune.bytes.end(), {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1});

@@ -1,6 +1,7 @@
 // midi_file_normaliser.h: rewrites a checked tune in the plain form FluidSynth's file reader reads as the check did.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,11 +9,13 @@
 
 #include "standard_midi_file.h"
 
-// A tune ready for the synthesizer: the bytes to hand FluidSynth and the
-// facts of what they play.
+// A tune ready for the synthesizer: the bytes to hand FluidSynth, the facts
+// of what they play, and the program numbers its program changes choose (the
+// instruments it needs besides each channel's first, program 0).
 struct SynthTune {
   std::vector<std::uint8_t> bytes;
   MidiFileFacts facts;
+  std::bitset<128> programs;
 };
 
 // Nothing unless the check accepts the bytes. Otherwise a copy that plays the

@@ -57,7 +57,7 @@ int WhatIsHeard(const Machine& machine) {
     music.MusicLoad(1);
     music.MusicVolume(75);
     music.MusicPlay();
-    if (test_tunes::Rms(Pull(audio.Mixer(), AudioMixer::kRate / 2)) > 1e-3) heard |= kTune;
+    if (test_tunes::Rms(Pull(audio, AudioMixer::kRate / 2)) > 1e-3) heard |= kTune;
   }
   std::filesystem::remove_all(dir);
   return heard;

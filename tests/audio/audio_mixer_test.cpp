@@ -73,8 +73,9 @@ TEST(AudioMixer, ClipsAndTunesWakeTheDeviceAndNothingSoundsOnceTheyAreOver) {
   music.MusicLoad(1);
   music.MusicVolume(75);
   music.MusicPlay();
-  EXPECT_EQ(waker.wakes, 2);
-  Pull(audio.Mixer(), AudioMixer::kRate / 2);
+  // Woken at once, and once more when its instruments are in.
+  EXPECT_GE(waker.wakes, 2);
+  Pull(audio, AudioMixer::kRate / 2);
   EXPECT_TRUE(audio.Mixer().Sounding());
   music.MusicStop();
   EXPECT_FALSE(audio.Mixer().Sounding());

@@ -49,7 +49,7 @@ protected:
     music.MusicPlay();
   }
 
-  std::vector<float> Pull(int frames) { return ::Pull(audio.Mixer(), frames); }
+  std::vector<float> Pull(int frames) { return ::Pull(audio, frames); }
 
   bool Playing() {
     return audio.Midi().IsPlaying(music.Performance(), music.Segment(), music.SegmentState());
@@ -202,6 +202,46 @@ TEST_F(FluidMusic, ATuneFileThatIsNotAGoodMidiFileFailsToLoadAndTheOldTuneStillP
   }
 }
 
+// The synthesizer holds only the instruments of the tune at hand, loaded
+// before it starts: each tune sounds the same whatever played before it, and
+// not on the piano every channel starts with.
+TEST_F(FluidMusic, EachTuneSoundsWithItsOwnInstrumentsWhateverPlayedBefore) {
+  WriteTune(1, test_tunes::Phrase(2, 12));  // marimba
+  WriteTune(2, test_tunes::Phrase(2, 40));  // violin
+  WriteTune(3, test_tunes::Phrase(2, 0));   // piano
+  auto render = [&](int n) {
+    Start(n);
+    std::vector<float> sound = Pull(Frames(0.5));
+    music.MusicStop();
+    return sound;
+  };
+  // How far apart two sounds' loudness runs (50 ms steps) are, relative to
+  // the first, from their first note's ring on: a tune starts within a
+  // millisecond or two of its place, so neither the waveforms nor the
+  // attacks need line up.
+  auto apart = [](const std::vector<float>& a, const std::vector<float>& b) {
+    const std::size_t step = 2 * static_cast<std::size_t>(Frames(0.05));
+    std::vector<float> envelope, difference;
+    for (std::size_t at = 2 * step; at + step <= a.size(); at += step) {
+      const float level = static_cast<float>(test_tunes::Rms({a.begin() + at, a.begin() + at + step}));
+      envelope.push_back(level);
+      difference.push_back(level - static_cast<float>(test_tunes::Rms({b.begin() + at, b.begin() + at + step})));
+    }
+    return test_tunes::Rms(difference) / test_tunes::Rms(envelope);
+  };
+  const std::vector<float> marimba = render(1);
+  const std::vector<float> violin = render(2);
+  const std::vector<float> marimbaAgain = render(1);
+  const std::vector<float> piano = render(3);
+  const std::vector<float> violinAgain = render(2);
+  // Measured: 0.01 and 0.02 for the same instrument, 0.6 and more for two.
+  EXPECT_LT(apart(marimba, marimbaAgain), 0.1);
+  EXPECT_LT(apart(violin, violinAgain), 0.1);
+  EXPECT_GT(apart(marimba, piano), 0.4);
+  EXPECT_GT(apart(violin, piano), 0.4);
+  EXPECT_GT(apart(marimba, violin), 0.4);
+}
+
 TEST_F(FluidMusic, APlaybackBelongsToThePerformanceThatStartedIt) {
   WriteTune(1, test_tunes::Chord(4));
   Start(1);
@@ -301,8 +341,8 @@ TEST(FluidSoundFont, ATunePlayedBeforeTheSoundFontIsInStartsFromItsBeginningOnce
   EXPECT_NE(audio.Synth().SoundFontPath(), "");
   EXPECT_TRUE(playing());
   // Two beats of marimba: heard at once, over after about a second.
-  EXPECT_GT(test_tunes::Rms(Pull(audio.Mixer(), Frames(0.5))), kAudibleRms);
-  Pull(audio.Mixer(), Frames(1.0));
+  EXPECT_GT(test_tunes::Rms(Pull(audio, Frames(0.5))), kAudibleRms);
+  Pull(audio, Frames(1.0));
   EXPECT_FALSE(playing());
   std::filesystem::remove_all(dir);
 }

@@ -27,3 +27,10 @@ inline std::vector<float> Pull(AudioMixer& mixer, int frames) {
   }
   return out;
 }
+
+// The same, once the synthesizer has the instruments of the tune played last,
+// which a device meets a moment after the tune starts.
+inline std::vector<float> Pull(AudioSystem& audio, int frames) {
+  audio.Synth().WaitUntilSettled();
+  return Pull(audio.Mixer(), frames);
+}

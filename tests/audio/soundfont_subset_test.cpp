@@ -316,7 +316,10 @@ struct Record {
 };
 
 Bytes Chunk(const char* id, const Bytes& body) {
-  Bytes out(id, id + 4);
+  // Reserved whole at once: growing it in steps misleads GCC's bounds warnings.
+  Bytes out;
+  out.reserve(9 + body.size());
+  out.assign(id, id + 4);
   out.resize(8);
   Put32(out, 4, static_cast<std::uint32_t>(body.size()));
   out.insert(out.end(), body.begin(), body.end());

@@ -104,10 +104,10 @@ protected:
   // Plays what was started to its end; the seconds it counted as playing.
   double SecondsPlaying() {
     EXPECT_TRUE(Playing());
-    EXPECT_GT(test_tunes::Rms(::Pull(audio.Mixer(), Frames(0.4))), kAudibleRms);
+    EXPECT_GT(test_tunes::Rms(::Pull(audio, Frames(0.4))), kAudibleRms);
     int frames = Frames(0.4);
     while (Playing() && frames < Frames(10)) {
-      ::Pull(audio.Mixer(), kDeviceBlock);
+      ::Pull(audio, kDeviceBlock);
       frames += kDeviceBlock;
     }
     return double(frames) / AudioMixer::kRate;
