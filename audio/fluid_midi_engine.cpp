@@ -139,10 +139,9 @@ void FluidMidiEngine::Load(std::vector<std::string> places) {
     Lib().fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
     // The player's clock is the rendered audio: no sound, no progress.
     Lib().fluid_settings_setstr(settings, "player.timing-source", "sample");
-    synth = Lib().new_fluid_synth(settings);
+    synth = NewSynth(settings);
   }
   if (synth != nullptr) {
-    AddMemorySoundFontLoader(synth, settings);
     for (const std::string& place : places) {
       if (!IsOrdinaryFile(place)) continue;
       // Program 0 alone at first, the instrument every channel starts on; a
@@ -156,7 +155,6 @@ void FluidMidiEngine::Load(std::vector<std::string> places) {
       }
       if (id != FLUID_FAILED) {
         found = place;
-        fontId_ = id;
         index_ = std::move(index);
         break;
       }
@@ -391,43 +389,63 @@ bool FluidMidiEngine::HasInstrumentsLocked(const Tune& tune) const {
 }
 
 void FluidMidiEngine::FitInstruments(const std::shared_ptr<const Tune>& tune) {
-  fluid_synth_t* synth = nullptr;
+  fluid_synth_t* old = nullptr;
   {
     AudioMixer::Guard guard(mixer_);
     // Stopped or followed by another tune meanwhile: nothing to do for it.
-    if (pending_ != tune || synth_ == nullptr) return;
+    if (pending_ != tune) return;
+    // No synthesizer could be made: the tune stays silent and is over.
+    if (synth_ == nullptr) {
+      pending_.reset();
+      return;
+    }
     if (!HasInstrumentsLocked(*tune)) {
       // The callback leaves the synthesizer alone while it is away; it is
       // silent, as the tune has not started.
-      std::swap(synth, synth_);
+      std::swap(old, synth_);
     }
   }
+  fluid_synth_t* synth = nullptr;
   bool fitted = false;
-  if (synth != nullptr) {
-    // The old instruments go first, so that old and new never take memory
-    // together. Should the new ones fail to load (the SoundFont gone from
-    // the disk meanwhile), the tune plays on program 0, if that loads.
-    Lib().fluid_synth_sfunload(synth, fontId_, 1);
-    fontId_ = LoadSubset(synth, *index_, tune->programs);
-    fitted = fontId_ != FLUID_FAILED;
-    if (!fitted) {
-      NoteAudioError("the instruments of a tune could not be loaded: it plays with program 0");
-      fontId_ = LoadSubset(synth, *index_, {});
+  if (old != nullptr) {
+    // A synthesizer made afresh holds the tune's instruments. One SoundFont
+    // unloaded from the old would be let go only once no silenced voice
+    // held it any more, by a timer thread of FluidSynth's own that wakes
+    // ten times a second meanwhile; deleting the old frees all at once. It
+    // goes first, so that old and new never take memory together.
+    Lib().delete_fluid_synth(old);
+    synth = NewSynth(settings_);
+    if (synth != nullptr) {
+      fitted = LoadSubset(synth, *index_, tune->programs) != FLUID_FAILED;
+      if (!fitted) {
+        // The SoundFont gone from the disk meanwhile, or damaged since: the
+        // tune plays on program 0 if that much can be had.
+        NoteAudioError("the instruments of a tune could not be loaded: it plays on program 0");
+        LoadSubset(synth, *index_, {});
+      }
+      UseLinearInterpolation(synth);
     }
   }
   bool woken = false;
   {
     AudioMixer::Guard guard(mixer_);
-    if (synth != nullptr) {
+    if (old != nullptr) {
       synth_ = synth;
       instruments_ = fitted ? tune->programs : std::bitset<128>{};
+      if (synth_ != nullptr) Lib().fluid_synth_set_gain(synth_, static_cast<float>(gain_));
     }
     if (pending_ == tune) {
-      woken = awake_ = StartPlayerLocked(*tune);
+      if (synth_ != nullptr) woken = awake_ = StartPlayerLocked(*tune);
       pending_.reset();
     }
   }
   if (woken) mixer_.Wake();
+}
+
+fluid_synth_t* FluidMidiEngine::NewSynth(fluid_settings_t* settings) {
+  fluid_synth_t* synth = Lib().new_fluid_synth(settings);
+  if (synth != nullptr) AddMemorySoundFontLoader(synth, settings);
+  return synth;
 }
 
 int FluidMidiEngine::LoadSubset(fluid_synth_t* synth, const SoundFontIndex& index, const std::bitset<128>& programs) {

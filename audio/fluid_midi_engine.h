@@ -23,12 +23,12 @@ typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_player_t fluid_player_t;
 
-// One synthesizer for the whole program. It holds only the instruments the
-// tune at hand needs: the SoundFont is read once in the background, and
-// before a tune that needs other instruments starts, a copy of the SoundFont
-// cut down to that tune's programs (and program 0) is made and loaded there
-// too, so the device's callback never reads the disk and the synthesizer
-// never holds a whole General MIDI set. A performance is that synthesizer
+// One synthesizer at a time, holding only the instruments the tune at hand
+// needs: the SoundFont's tables are read once in the background, and before
+// a tune that needs other instruments starts, a synthesizer is made afresh
+// there with a copy of the SoundFont cut down to that tune's programs (and
+// program 0), so the device's callback never reads the disk and no whole
+// General MIDI set is ever held. A performance is that synthesizer
 // started afresh (every sound off, controllers and programs reset, reverb
 // and chorus emptied), not a second synthesizer; only the performance
 // initialised last plays, and a playback belongs to the performance that
@@ -116,6 +116,8 @@ private:
   void FitInstruments(const std::shared_ptr<const Tune>& tune);
   // With the lock held: whether the synthesizer has every instrument of the tune.
   bool HasInstrumentsLocked(const Tune& tune) const;
+  // A synthesizer that reads SoundFonts lent from memory too.
+  static fluid_synth_t* NewSynth(fluid_settings_t* settings);
   // Loads the SoundFont cut down to the programs (and program 0); its id,
   // or FLUID_FAILED.
   static int LoadSubset(fluid_synth_t* synth, const SoundFontIndex& index, const std::bitset<128>& programs);
@@ -150,7 +152,6 @@ private:
 
   // Touched by the loading thread alone.
   std::optional<SoundFontIndex> index_;  // none: the SoundFont is loaded whole
-  int fontId_ = -1;
 
   // Under the mixer's lock, set by the loading thread: the programs the
   // synthesizer holds besides program 0 (all of them when loaded whole).
