@@ -22,7 +22,7 @@
 #define WIRANGGA_FLUID_FUNCTIONS(X)                                        \
   X(delete_fluid_player) X(delete_fluid_settings) X(delete_fluid_synth)    \
   X(delete_fluid_sfloader) X(fluid_sfloader_set_callbacks)                 \
-  X(fluid_synth_add_sfloader) X(fluid_synth_sfunload) X(new_fluid_defsfloader) \
+  X(fluid_synth_add_sfloader) X(new_fluid_defsfloader)                    \
   X(fluid_player_add_mem) X(fluid_player_get_current_tick)                 \
   X(fluid_player_get_status) X(fluid_player_play) X(fluid_player_set_loop) \
   X(fluid_player_stop) X(fluid_set_log_function) X(fluid_settings_setint)  \
