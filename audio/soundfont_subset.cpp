@@ -2,13 +2,11 @@
 // tables, and writing a SoundFont with only some of its presets.
 #include "soundfont_subset.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
+
+#include "file_reading.h"
 
 namespace {
 
@@ -45,37 +43,10 @@ void Append32(std::vector<std::uint8_t>& b, std::uint32_t v) {
 void AppendTag(std::vector<std::uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 bool IsTag(const std::uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
-// A file opened for reading at offsets; closed when it goes.
-class File {
-public:
-  explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~File() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-
-  std::optional<std::uint64_t> Size() const {
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return {};
-    return static_cast<std::uint64_t>(st.st_size);
-  }
-  // Exactly `count` bytes at `at`, or false.
-  bool Read(std::uint64_t at, void* into, std::size_t count) const {
-    auto* p = static_cast<std::uint8_t*>(into);
-    while (count > 0) {
-      const ssize_t got = ::pread(fd_, p, count, static_cast<off_t>(at));
-      if (got <= 0) return false;
-      p += got;
-      at += static_cast<std::uint64_t>(got);
-      count -= static_cast<std::size_t>(got);
-    }
-    return true;
-  }
-
-private:
-  int fd_;
-};
+// Exactly `count` bytes at `at`, or false.
+bool Read(const ReadOnlyFile& file, std::uint64_t at, void* into, std::size_t count) {
+  return file.ReadAt(at, std::span(static_cast<std::uint8_t*>(into), count));
+}
 
 // A chunk's header: its id and where its body lies in the file.
 struct Chunk {
@@ -85,21 +56,21 @@ struct Chunk {
 
 // Whether a chunk header that starts with four printable characters lies at
 // `at`, before `end`.
-bool IdAt(const File& file, std::uint64_t at, std::uint64_t end) {
+bool IdAt(const ReadOnlyFile& file, std::uint64_t at, std::uint64_t end) {
   std::uint8_t id[4];
-  if (at + 8 > end || !file.Read(at, id, 4)) return false;
+  if (at + 8 > end || !Read(file, at, id, 4)) return false;
   return std::all_of(id, id + 4, [](std::uint8_t c) { return c >= 0x20 && c < 0x7f; });
 }
 
 // The chunks inside [begin, end) of the file, or nothing when a header or a
 // body runs past `end`. The pad byte of an odd-sized last chunk may be
 // missing.
-std::optional<std::vector<Chunk>> Chunks(const File& file, std::uint64_t begin, std::uint64_t end) {
+std::optional<std::vector<Chunk>> Chunks(const ReadOnlyFile& file, std::uint64_t begin, std::uint64_t end) {
   std::vector<Chunk> chunks;
   std::uint64_t at = begin;
   while (at + 8 <= end) {
     std::uint8_t header[8];
-    if (!file.Read(at, header, 8)) return {};
+    if (!Read(file, at, header, 8)) return {};
     Chunk chunk;
     std::copy(header, header + 4, chunk.id.begin());
     chunk.at = at + 8;
@@ -114,19 +85,19 @@ std::optional<std::vector<Chunk>> Chunks(const File& file, std::uint64_t begin, 
   return chunks;
 }
 
-bool ReadBody(const File& file, const Chunk& chunk, std::size_t skip, std::vector<std::uint8_t>& into) {
+bool ReadBody(const ReadOnlyFile& file, const Chunk& chunk, std::size_t skip, std::vector<std::uint8_t>& into) {
   into.resize(chunk.size - skip);
-  return file.Read(chunk.at + skip, into.data(), into.size());
+  return Read(file, chunk.at + skip, into.data(), into.size());
 }
 
 // The list chunk among `chunks` with the given form type, and its body's
 // chunks after the form type.
-std::optional<std::vector<Chunk>> ListBody(const File& file, const std::vector<Chunk>& chunks,
+std::optional<std::vector<Chunk>> ListBody(const ReadOnlyFile& file, const std::vector<Chunk>& chunks,
                                            const char* form, const Chunk** list = nullptr) {
   for (const Chunk& chunk : chunks) {
     if (!IsTag(chunk.id.data(), "LIST") || chunk.size < 4) continue;
     std::uint8_t type[4];
-    if (!file.Read(chunk.at, type, 4)) return {};
+    if (!Read(file, chunk.at, type, 4)) return {};
     if (!IsTag(type, form)) continue;
     if (list) *list = &chunk;
     return Chunks(file, chunk.at + 4, chunk.at + chunk.size);
@@ -291,11 +262,11 @@ void AppendList(std::vector<std::uint8_t>& out, const char* form, Fill fill) {
 }  // namespace
 
 std::optional<SoundFontIndex> ReadSoundFontIndex(const std::string& path) {
-  const File file(path);
+  const ReadOnlyFile file(path);
   const std::optional<std::uint64_t> fileSize = file.Size();
   if (!fileSize || *fileSize < 12) return {};
   std::uint8_t header[12];
-  if (!file.Read(0, header, 12) || !IsTag(header, "RIFF") || !IsTag(header + 8, "sfbk")) return {};
+  if (!Read(file, 0, header, 12) || !IsTag(header, "RIFF") || !IsTag(header + 8, "sfbk")) return {};
   const std::uint64_t riffEnd = std::min<std::uint64_t>(*fileSize, 8 + std::uint64_t{U32(header + 4)});
   const std::optional<std::vector<Chunk>> top = Chunks(file, 12, riffEnd);
   if (!top) return {};
@@ -360,7 +331,7 @@ std::optional<std::vector<std::uint8_t>> MakeSoundFontSubset(const SoundFontInde
                                             index.igen, kSampleIdGen, newSample);
 
   // The kept samples' data, one after another, and their moved headers.
-  const File file(index.path);
+  const ReadOnlyFile file(index.path);
   std::vector<std::uint8_t> smpl, shdr;
   for (std::size_t i = 0; i + 1 < samples; ++i) {
     if (!keptSamples[i]) continue;
@@ -379,7 +350,7 @@ std::optional<std::vector<std::uint8_t>> MakeSoundFontSubset(const SoundFontInde
       // Ogg data: byte offsets move, the loops count decoded points and stay.
       const std::size_t newStart = smpl.size();
       smpl.resize(newStart + (end - start));
-      if (!file.Read(index.samplesAt + start, smpl.data() + newStart, end - start)) return {};
+      if (!Read(file, index.samplesAt + start, smpl.data() + newStart, end - start)) return {};
       if (smpl.size() & 1) smpl.push_back(0);
       Put32(shdr, out + 20, static_cast<std::uint32_t>(newStart));
       Put32(shdr, out + 24, static_cast<std::uint32_t>(newStart + (end - start)));
@@ -387,7 +358,7 @@ std::optional<std::vector<std::uint8_t>> MakeSoundFontSubset(const SoundFontInde
     }
     const std::size_t newStart = smpl.size() / 2, length = end - start;
     smpl.resize(smpl.size() + 2 * (length + kGuardPoints), 0);
-    if (!file.Read(index.samplesAt + 2 * std::uint64_t{start}, smpl.data() + 2 * newStart, 2 * length)) return {};
+    if (!Read(file, index.samplesAt + 2 * std::uint64_t{start}, smpl.data() + 2 * newStart, 2 * length)) return {};
     const std::int64_t shift = static_cast<std::int64_t>(newStart) - start;
     Put32(shdr, out + 20, static_cast<std::uint32_t>(newStart));
     Put32(shdr, out + 24, static_cast<std::uint32_t>(newStart + length));
@@ -398,6 +369,11 @@ std::optional<std::vector<std::uint8_t>> MakeSoundFontSubset(const SoundFontInde
       Put32(shdr, out + field, static_cast<std::uint32_t>(std::clamp<std::int64_t>(moved, 0, smpl.size() / 2)));
     }
   }
+  // No sample data: no preset was kept (no program 0 in the file), or those
+  // kept play no sample. FluidSynth refuses such a SoundFont, and a cut
+  // that it took would need records the file does not have; the caller
+  // loads the whole file instead, which plays as it always did.
+  if (smpl.empty()) return {};
   shdr.insert(shdr.end(), index.shdr.end() - kShdr, index.shdr.end());
 
   std::vector<std::uint8_t> sf;

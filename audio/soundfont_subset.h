@@ -32,6 +32,8 @@ std::optional<SoundFontIndex> ReadSoundFontIndex(const std::string& path);
 // The bytes of a complete SoundFont file (same version as the original, its
 // INFO kept) holding only the presets whose program number is in `programs`
 // or is 0, in every bank, with just the instruments and samples they use.
-// Nothing when the samples cannot be read.
+// Nothing when the samples cannot be read, and nothing when the cut would
+// hold no sample data (no preset kept, or none that plays a sample), which
+// FluidSynth refuses: load the whole file then.
 std::optional<std::vector<std::uint8_t>> MakeSoundFontSubset(const SoundFontIndex& index,
                                                              const std::bitset<128>& programs);

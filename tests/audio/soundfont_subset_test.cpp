@@ -4,9 +4,11 @@
 
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -518,6 +520,59 @@ TEST(SoundFontSubset, DamagedFilesGiveNothing) {
   }
   EXPECT_FALSE(ReadSoundFontIndex(dir.path + "/missing.sf2"));
   EXPECT_FALSE(ReadSoundFontIndex(dir.path));
+  // A named pipe in a SoundFont's place: refused at once, not waited on.
+  const std::string pipe = dir.path + "/pipe.sf2";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(ReadSoundFontIndex(pipe));
+}
+
+// Fonts damaged where reading does not look: the cutter either gives
+// nothing, so that the whole file is loaded, or a SoundFont that reads back
+// and that FluidSynth loads without a word. Fuzzing found the first two.
+TEST(SoundFontSubset, DamagedFontsAreRefusedOrCutIntoWholeSoundFonts) {
+  const Made made = MakeSoundFont();
+  const auto at = [&](const char* id) { return made.at.at(id); };
+  const std::bitset<128> sets[] = {{}, Programs({5}), std::bitset<128>{}.set()};
+  struct Damage {
+    const char* what;
+    std::function<void(Bytes&)> apply;
+    std::array<bool, 3> refused;  // for each of `sets`
+  };
+  const auto noSampleIn = [&](std::vector<int> instruments) {
+    return [&at, instruments](Bytes& f) {
+      for (int i : instruments) Put16(f, at("igen") + 4 * i, 17);  // a pan, where the sample was
+    };
+  };
+  const Damage damages[] = {
+      // Nothing is kept of program 0 alone: no SoundFont without a preset.
+      {"no preset is program 0", [&](Bytes& f) { Put16(f, at("phdr") + 20, 5); }, {true, false, false}},
+      // Program 0 alone keeps no sample: FluidSynth takes no empty smpl.
+      {"program 0's instrument has no sample", noSampleIn({0}), {true, false, false}},
+      {"no instrument has a sample", noSampleIn({0, 1, 2}), {true, true, true}},
+  };
+  TempDir dir;
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    Bytes file = made.file;
+    d.apply(file);
+    const std::optional<SoundFontIndex> index = ReadSoundFontIndex(dir.Write("damaged.sf2", file));
+    ASSERT_TRUE(index);
+    for (std::size_t s = 0; s < std::size(sets); ++s) {
+      SCOPED_TRACE(sets[s].count());
+      const std::optional<Bytes> subset = MakeSoundFontSubset(*index, sets[s]);
+      EXPECT_EQ(!subset, d.refused[s]);
+      if (!subset) continue;
+      EXPECT_TRUE(ReadSoundFontIndex(dir.Write("cut.sf2", *subset)));
+      TakeLog();
+      Synth synth;
+      EXPECT_TRUE(synth.LoadMemory(*subset));
+      // The made font has no drum kit, and the first row no program 0: the
+      // synthesizer's channels find no preset there, whole file or cut.
+      std::vector<std::string> log = TakeLog();
+      std::erase_if(log, [](const std::string& line) { return line.find("No preset found") != std::string::npos; });
+      EXPECT_EQ(log, std::vector<std::string>{});
+    }
+  }
 }
 
 TEST(SoundFontSubset, SamplesThatCannotBeReadGiveNothing) {
