@@ -1,29 +1,33 @@
-// main.cpp: starts Wirangga: the audio output, the music player, the dialogs, the side windows and the main window.
+// main.cpp: starts Wirangga: the sound module, the music player, the dialogs, the side windows and the main window.
 #include <QApplication>
 #include <QPointer>
 
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
-#include "audio_system.h"
+#include "clip_store.h"
 #include "form1.h"
 #include "mod_dx_music.h"
 #include "module1.h"
 #include "qt_dialogs.h"
 #include "side_windows.h"
+#include "sound_module_host.h"
 
 namespace {
 
-// Everything but the application object, which outlives it all.
-int Run(QApplication& app) {
-  // The device, the SoundFont and the clips come up in the background once
-  // the window's first frame is painted: before it, their threads would
+// How long the end of the program waits for the audio's threads.
+constexpr std::chrono::milliseconds kAudioEndWithin{40};
+
+// Everything but the application object, which outlives it all. Sets
+// `audioLeftRunning` when a thread of the audio was still busy at the end.
+int Run(QApplication& app, bool& audioLeftRunning) {
+  // The sound module, with SDL, FluidSynth and the libraries they bring, is
+  // opened once the window's first frame is painted: before it, it would
   // only compete with the window for the processor.
-  AudioOptions audioOptions;
-  audioOptions.deferStart = true;
-  AudioSystem audio(audioOptions);
-  Module1 module1(audio.Sfx());
-  modDXMusic music(audio.Midi());
+  SoundModuleHost sound(QCoreApplication::applicationDirPath().toStdString() + "/" + kSoundModuleFile);
+  Module1 module1(sound);
+  modDXMusic music(sound);
   QtDialogs dialogs;
 
   Form1* form1 = nullptr;
@@ -36,11 +40,13 @@ int Run(QApplication& app) {
   // on this thread, so they never wait for it; a music command that comes
   // earlier runs them first by itself.
   QPointer<Form1> target(&window);
-  window.OnFirstFrame([&audio, target] {
+  window.OnFirstFrame([&sound, target] {
     // The frame is still on its way to the display: see it there before
     // the audio's threads take the processor.
     QGuiApplication::sync();
-    audio.Start([target] {
+    AudioOptions options;
+    options.clipImage = [](int id) { return FindClip("sounds", id); };
+    sound.Open(std::move(options), [target] {
       QMetaObject::invokeMethod(
           QCoreApplication::instance(),
           [target] {
@@ -50,7 +56,9 @@ int Run(QApplication& app) {
     });
   });
   window.show();
-  return app.exec();
+  const int status = app.exec();
+  audioLeftRunning = !sound.End(std::chrono::steady_clock::now() + kAudioEndWithin);
+  return status;
 }
 
 }  // namespace
@@ -63,11 +71,12 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Wirangga"));
   // Names the desktop entry, so a dock groups the window with its launcher.
   QGuiApplication::setDesktopFileName(QStringLiteral(WIRANGGA_APP_ID));
-  const int status = Run(app);
+  bool audioLeftRunning = false;
+  const int status = Run(app, audioLeftRunning);
   // The audio ends within a few frames; a thread it left inside a sound
   // library (a device still opening) must not meet that library's clean-up
   // at exit, so the process ends here, as quickly as a bare window.
-  if (AudioSystem::LeftRunning()) {
+  if (audioLeftRunning) {
     std::fflush(nullptr);
     _exit(status);
   }

@@ -1,66 +1,59 @@
-// audio_log.cpp: the quiet handlers for FluidSynth, ALSA and SDL, and the last message they saw.
+// audio_log.cpp: the category, the once-only warnings, and the handlers that turn the sound libraries' messages into debug lines.
 #include "audio_log.h"
 
-#include "audio_libraries.h"
+#include <SDL.h>
+#include <alsa/asoundlib.h>
+#include <fluidsynth.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <set>
+
+Q_LOGGING_CATEGORY(audioLog, "wirangga.audio", QtWarningMsg)
 
 namespace {
 
-// Never destroyed: audio left running at a process's end may still note
-// a message.
-std::mutex& LogMutex() {
-  static std::mutex* const mutex = new std::mutex;
-  return *mutex;
-}
-
-std::string& LastMessage() {
-  static std::string* const message = new std::string;
-  return *message;
-}
-
-void Keep(std::string message) {
-  std::lock_guard<std::mutex> lock(LogMutex());
-  LastMessage() = std::move(message);
-}
-
 void OnFluidLog(int level, const char* message, void*) {
-  // Debug chatter is not worth keeping; warnings and errors are.
-  if (level == FLUID_DBG || level == FLUID_INFO || message == nullptr) return;
-  Keep(std::string("FluidSynth: ") + message);
+  if (message == nullptr) return;
+  qCDebug(audioLog, "FluidSynth (level %d): %s", level, message);
 }
 
-void OnAlsaError(const char*, int, const char*, int, const char* format, ...) {
+void OnAlsaError(const char* file, int line, const char* function, int, const char* format, ...) {
   char text[512];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  Keep(std::string("ALSA: ") + text);
+  qCDebug(audioLog, "ALSA (%s:%d %s): %s", file, line, function, text);
 }
 
 void OnSdlLog(void*, int, SDL_LogPriority priority, const char* message) {
-  if (priority < SDL_LOG_PRIORITY_WARN || message == nullptr) return;
-  Keep(std::string("SDL: ") + message);
+  if (message == nullptr) return;
+  qCDebug(audioLog, "SDL (priority %d): %s", static_cast<int>(priority), message);
 }
 
 }  // namespace
 
-void QuietAudioLibraries(const AudioLibraries& libraries) {
-  if (libraries.fluid) {
+void RouteSoundLibraryMessages() {
+  static std::once_flag routed;
+  std::call_once(routed, [] {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-      libraries.fluid_set_log_function(level, OnFluidLog, nullptr);
+      fluid_set_log_function(level, OnFluidLog, nullptr);
     }
-  }
-  if (libraries.alsa) libraries.snd_lib_error_set_handler(OnAlsaError);
-  if (libraries.sdl) libraries.SDL_LogSetOutputFunction(OnSdlLog, nullptr);
+    snd_lib_error_set_handler(OnAlsaError);
+    SDL_LogSetOutputFunction(OnSdlLog, nullptr);
+  });
 }
 
-void NoteAudioError(const std::string& message) { Keep(message); }
-
-std::string LastAudioError() {
-  std::lock_guard<std::mutex> lock(LogMutex());
-  return LastMessage();
+bool WarnOnce(const std::string& key, const std::string& message) {
+  // Never destroyed: audio left running at a process's end may still warn.
+  static auto* const mutex = new std::mutex;
+  static auto* const said = new std::set<std::string>;
+  {
+    std::lock_guard<std::mutex> lock(*mutex);
+    if (!said->insert(key).second) return false;
+  }
+  qCWarning(audioLog, "%s", message.c_str());
+  return true;
 }

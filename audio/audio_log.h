@@ -1,16 +1,18 @@
-// audio_log.h: keeps the sound libraries' own messages off the terminal, holding the last one for diagnostics.
+// audio_log.h: the audio's messages, in the category wirangga.audio: a warning for each fault a player can mend, the sound libraries' own chatter at debug level.
 #pragma once
+
+#include <QLoggingCategory>
 
 #include <string>
 
-struct AudioLibraries;
+Q_DECLARE_LOGGING_CATEGORY(audioLog)
 
-// Routes FluidSynth's log, ALSA's error handler and SDL's log into one place
-// that prints nothing. OpenAudioLibraries does it as it opens them.
-void QuietAudioLibraries(const AudioLibraries& libraries);
+// Routes FluidSynth's log, ALSA's error handler and SDL's log into the
+// category at debug level, so that a healthy machine prints nothing and
+// QT_LOGGING_RULES="wirangga.*.debug=true" shows all they say.
+void RouteSoundLibraryMessages();
 
-// Keeps a message of our own the same way (a device that would not open...).
-void NoteAudioError(const std::string& message);
-
-// The last message kept, "" when there was none.
-std::string LastAudioError();
+// A warning a player can act on, printed once per process for each `key`
+// however often the fault recurs ("no device", "no SoundFont", a tune's
+// path). True when this call printed it.
+bool WarnOnce(const std::string& key, const std::string& message);

@@ -53,7 +53,7 @@ AudioMixer::Clock::time_point AudioMixer::LastSound() const {
   return Clock::time_point(Clock::duration(lastSound_.load()));
 }
 
-void AudioMixer::NoteSound() { lastSound_.store(Clock::now().time_since_epoch().count()); }
+void AudioMixer::NoteSound() { lastSound_.store(now_().time_since_epoch().count()); }
 
 void AudioMixer::Wake() {
   NoteSound();

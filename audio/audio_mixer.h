@@ -4,8 +4,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
+
+#include "audio_clock.h"
 
 // One sound source of the mixer. MixInto adds its next frames to an
 // interleaved stereo block; Sounding tells whether it has anything left to
@@ -33,6 +36,8 @@ public:
   static constexpr int kRate = 44100;
   static constexpr int kChannels = 2;
   using Clock = std::chrono::steady_clock;
+
+  explicit AudioMixer(std::function<Clock::time_point()> now = Clock::now) : now_(std::move(now)) {}
 
   // Sources are mixed in the order they were added and must outlive the mixer's use.
   void AddSource(AudioSource* source);
@@ -68,6 +73,7 @@ private:
   void Finish(float* stereo, int frames, bool sounding);
   void NoteSound();
 
+  const std::function<Clock::time_point()> now_;
   std::mutex mutex_;
   std::vector<AudioSource*> sources_;
   std::atomic<AudioWaker*> waker_{nullptr};

@@ -1,108 +1,98 @@
-// audio_system.cpp: puts the mixer, the effect voice, the synthesizer and the device together, and ends them within a limit.
+// audio_system.cpp: puts the mixer, the worker, the effect voice, the synthesizer and the device together, and ends them within a limit.
 #include "audio_system.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <vector>
 
 #include "audio_log.h"
-#include "clip_store.h"
+#include "audio_worker.h"
 #include "sdl_audio_output.h"
 #include "soundfont_places.h"
 
 namespace {
-
 using Clock = std::chrono::steady_clock;
-
-std::atomic<bool> leftRunning{false};
-
 }  // namespace
 
 // Members go in the reverse order of their end: the device stops pulling
-// first, then the sources go, the mixer last.
+// first, then the sources go, the worker and the mixer last.
 struct AudioSystem::Impl {
-  explicit Impl(const AudioOptions& options)
-      : options(options),
+  explicit Impl(AudioOptions options)
+      : options(std::move(options)),
+        mixer(this->options.clock.now),
         voice(mixer),
-        synth(mixer, options.soundFontPlaces.empty() ? SoundFontPlaces() : options.soundFontPlaces, false) {}
-  ~Impl() {
-    if (warmUp.joinable()) warmUp.join();
-  }
+        synth(mixer, worker, this->options.soundFontPlaces.empty() ? SoundFontPlaces() : this->options.soundFontPlaces) {}
 
   // Called on one thread, the one that made the system.
   void Start(std::function<void()> soundFontReady) {
-    if (started) {
-      synth.StartLoading(std::move(soundFontReady));
-      return;
+    if (!started) {
+      started = true;
+      if (options.openDevice) output.emplace(mixer, options.driver, options.periodFrames, options.clock);
     }
-    started = true;
-    if (options.openDevice) output.emplace(mixer, options.driver, options.periodFrames);
     synth.StartLoading(std::move(soundFontReady));
-    // The program's own clips are decoded before they are first asked for.
-    warmUp = std::thread([this] {
-      for (int id = 1; id <= 6; ++id) {
-        const std::vector<std::uint8_t> clip = FindClip("sounds", id);
-        voice.Prepare(clip.data(), clip.size());
-      }
-      std::lock_guard<std::mutex> lock(warmUpMutex);
-      warmedUp = true;
-      warmUpDone.notify_all();
-    });
+    if (!warmUpPosted && options.clipImage) {
+      warmUpPosted = true;
+      // The clips are decoded before they are first asked for: converting
+      // one to 44100 Hz takes milliseconds, too long in the middle of a move.
+      worker.Post([this] {
+        for (int id = 1; id <= 6; ++id) {
+          const std::vector<std::uint8_t> clip = options.clipImage(id);
+          voice.Prepare(clip.data(), clip.size());
+        }
+        clipsReady = true;
+      });
+    }
   }
 
-  // Asks every thread to end and waits for them until the deadline; true
-  // when all have.
   bool End(Clock::time_point deadline) {
     if (output) output->Quit();
+    worker.Quit();
     bool ended = !output || output->WaitFinished(deadline);
-    ended = synth.WaitLoadFinished(deadline) && ended;
-    std::unique_lock<std::mutex> lock(warmUpMutex);
-    return warmUpDone.wait_until(lock, deadline, [this] { return warmedUp || !warmUp.joinable(); }) && ended;
+    return worker.WaitUntilIdle(deadline) && ended;
   }
 
   const AudioOptions options;
   bool started = false;
+  bool warmUpPosted = false;
+  std::atomic<bool> clipsReady{false};
   AudioMixer mixer;
+  AudioWorker worker;
   SfxVoice voice;
   FluidMidiEngine synth;
   std::optional<SdlAudioOutput> output;
-  std::thread warmUp;
-  std::mutex warmUpMutex;
-  std::condition_variable warmUpDone;
-  bool warmedUp = false;
 };
 
 AudioSystem::AudioSystem() : AudioSystem(AudioOptions{}) {}
+
 AudioSystem::AudioSystem(AudioOptions options) {
+  RouteSoundLibraryMessages();
   const bool now = !options.deferStart;
-  impl_ = std::make_unique<Impl>(options);
+  impl_ = std::make_unique<Impl>(std::move(options));
   if (now) impl_->Start({});
 }
 
 AudioSystem::~AudioSystem() {
-  if (impl_->End(Clock::now() + impl_->options.endWithin)) return;
+  if (End(Clock::now() + impl_->options.endWithin)) return;
   // Left running, and kept reachable, so the threads still at work find
   // everything they use; the process's end takes them with it.
-  // Never destroyed, not even by the process's own end.
   static auto* const leftBehind = new std::vector<Impl*>;
   leftBehind->push_back(impl_.release());
-  leftRunning = true;
-  NoteAudioError("the audio was still busy at its end and was left to the end of the process");
+  qCDebug(audioLog, "the audio was still busy at its end and was left to the end of the process");
 }
 
 void AudioSystem::Start(std::function<void()> soundFontReady) { impl_->Start(std::move(soundFontReady)); }
+bool AudioSystem::End(Clock::time_point deadline) { return impl_->End(deadline); }
 
 SfxPlayer& AudioSystem::Sfx() { return impl_->voice; }
 MidiEngine& AudioSystem::Midi() { return impl_->synth; }
 AudioMixer& AudioSystem::Mixer() { return impl_->mixer; }
 SfxVoice& AudioSystem::Voice() { return impl_->voice; }
 FluidMidiEngine& AudioSystem::Synth() { return impl_->synth; }
+
 bool AudioSystem::WaitUntilClipsReady(std::chrono::milliseconds limit) {
-  std::unique_lock<std::mutex> lock(impl_->warmUpMutex);
-  return impl_->warmUpDone.wait_for(lock, limit, [this] { return impl_->warmedUp; });
+  return impl_->worker.WaitUntilIdle(Clock::now() + limit) && impl_->clipsReady;
 }
+
 bool AudioSystem::WaitForDevice() { return impl_->output && impl_->output->OpenNow(std::chrono::seconds(5)); }
 bool AudioSystem::DeviceOpen() { return impl_->output && impl_->output->IsOpen(); }
 std::chrono::microseconds AudioSystem::LastDeviceOpening() {
@@ -111,4 +101,3 @@ std::chrono::microseconds AudioSystem::LastDeviceOpening() {
 std::chrono::microseconds AudioSystem::LastDeviceClosing() {
   return impl_->output ? impl_->output->LastClosing() : std::chrono::microseconds{0};
 }
-bool AudioSystem::LeftRunning() { return leftRunning.load(); }

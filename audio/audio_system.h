@@ -1,70 +1,62 @@
-// audio_system.h: the program's one audio output: the sound-effect voice and
-// the MIDI synthesizer mixed into a single device.
+// audio_system.h: the sound module's whole: how a clip and a tune reach the speaker, and which thread does what.
+//
+//   Module1::PlaySfx ──> SfxVoice ─┐                    ┌─> SDL device callback ──> speaker
+//                                  ├─> AudioMixer::Mix ─┤   (SdlAudioOutput; opened on the
+//   modDXMusic ──> FluidMidiEngine ┘   (one lock)       │    first sound, closed after 3 s
+//                  (FluidSynth)                          │    of silence)
+//                                                        └─> tests and benches pull by hand
+//
+// Threads:
+// - the window's thread makes every call of the game: PlaySfx swaps a clip
+//   decoded ahead into the voice, the music calls change what the
+//   synthesizer plays; neither waits for the disk or for another thread;
+// - the worker (AudioWorker, "audio-work") loads the SoundFont, makes the
+//   synthesizer for a tune's instruments and decodes the clips ahead;
+// - the keeper (SdlAudioOutput, "audio-device") opens and closes the
+//   device, as opening can block without limit;
+// - SDL's device thread calls back for each block and mixes, never waiting:
+//   a block whose lock is taken is silence.
+// The mixer's lock guards what the callback renders; each class's header
+// says what else it guards.
 #pragma once
 
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "audio_mixer.h"
 #include "fluid_midi_engine.h"
-#include "midi_engine.h"
-#include "module1.h"
 #include "sfx_voice.h"
+#include "sound_module.h"
 
-struct AudioOptions {
-  // Off: no device is opened and the mixer is pulled by hand (tests, benches).
-  bool openDevice = true;
-  std::string driver;  // an SDL audio driver; empty lets SDL choose
-  int periodFrames = 512;
-  std::vector<std::string> soundFontPlaces;  // empty: the usual places
-  // On: nothing starts before Start, so a window can draw its first frame
-  // without the audio's threads competing for the processor.
-  bool deferStart = false;
-  // How long the end of the audio may wait for its threads (a SoundFont
-  // still loading, a device still opening or closing). What has not
-  // finished by then is left running, with all it uses, until the process
-  // ends: a program closes as fast as its window.
-  std::chrono::milliseconds endWithin{40};
-};
-
-class AudioSystem {
+class AudioSystem : public SoundModule {
 public:
   // Returns at once: opening the device, loading the SoundFont and decoding
-  // the program's clips run in the background, from here or, deferred, from
-  // Start. Without a device everything works and is silent.
+  // the clips run in the background, from here or, deferred, from Start.
+  // Without a device everything works and is silent.
   AudioSystem();
   explicit AudioSystem(AudioOptions options);
-  // Waits at most endWithin for the audio's threads; see AudioOptions.
-  ~AudioSystem();
+  // Ends within the options' endWithin; what is still busy then is left
+  // running with all it uses.
+  ~AudioSystem() override;
 
-  // Starts the background work unless it has started already; soundFontReady
-  // runs once the SoundFont load has finished (see FluidMidiEngine::StartLoading).
-  void Start(std::function<void()> soundFontReady = {});
-
-  SfxPlayer& Sfx();
-  MidiEngine& Midi();
+  void Start(std::function<void()> soundFontReady = {}) override;
+  bool End(std::chrono::steady_clock::time_point deadline) override;
+  SfxPlayer& Sfx() override;
+  MidiEngine& Midi() override;
 
   AudioMixer& Mixer();
   SfxVoice& Voice();
   FluidMidiEngine& Synth();
-  // Waits, at most `limit`, until the program's clips are decoded ahead
-  // (the libraries are then open); true when they are.
+  // Waits, at most `limit`, until the clips are decoded ahead; true when they are.
   bool WaitUntilClipsReady(std::chrono::milliseconds limit);
   // Opens the device now, waiting at most 5 s; true when one plays.
   bool WaitForDevice();
   // Whether the device is open now (it rests while nothing sounds), and how
-  // long its last opening took.
+  // long its last opening and closing took.
   bool DeviceOpen();
   std::chrono::microseconds LastDeviceOpening();
   std::chrono::microseconds LastDeviceClosing();
-
-  // True once an audio system of this process was left running at its end;
-  // the process should then end without running the libraries' own
-  // clean-up under the threads still inside them.
-  static bool LeftRunning();
 
 private:
   struct Impl;

@@ -1,21 +1,27 @@
-// fluid_midi_engine.cpp: FluidSynth behind the engine calls: the background load, playbacks, the silent stop.
+// fluid_midi_engine.cpp: FluidSynth behind the engine calls: the SoundFont's load and a tune's instruments on the worker, playbacks, the silent stop.
+//
+// Who does what:
+// - The window's thread makes the engine calls. It alone touches the
+//   handles (loaders_ .. currentPlayback_), and it never waits for the disk
+//   or for the worker: what needs either is posted as a job.
+// - The worker (AudioWorker) runs LoadSoundFont and FitInstruments. It alone
+//   touches settings_ and index_, and it makes and deletes synthesizers.
+// - The device's callback renders through MixInto.
+// One lock, the mixer's (AudioMixer::Guard, held by the callback while it
+// mixes), guards everything the three share: state_, soundFont_, synth_,
+// instruments_, player_, awake_, gain_, pending_ and scratch_. It is held
+// only for moments: no disk and no synthesizer is made under it.
 #include "fluid_midi_engine.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "audio_libraries.h"
 #include "audio_log.h"
+#include "file_reading.h"
 #include "midi_file_normaliser.h"
 #include "soundfont_in_memory.h"
 
 namespace {
-
-// Called only where the libraries are known to be open: a synthesizer
-// exists only once they are.
-const AudioLibraries& Lib() { return *OpenAudioLibraries(); }
 
 // Below this peak (-100 dBFS) with no voice left the synthesizer is silent.
 constexpr float kQuietPeak = 1e-5f;
@@ -25,183 +31,152 @@ constexpr int kVoices = 64;
 // Linear interpolation, as the wavetable synthesizers of the tunes' era had:
 // it renders the densest tune half again as fast as FluidSynth's default.
 // A system reset puts the default back, so it is set after each one.
-void UseLinearInterpolation(fluid_synth_t* synth) {
-  Lib().fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
-}
+void UseLinearInterpolation(fluid_synth_t* synth) { fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR); }
 
-bool IsOrdinaryFile(const std::string& path) {
-  struct stat info{};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+std::string Joined(const std::vector<std::string>& places) {
+  std::string all;
+  for (const std::string& place : places) all += (all.empty() ? "" : ", ") + place;
+  return all;
 }
 
 }  // namespace
 
-FluidMidiEngine::FluidMidiEngine(AudioMixer& mixer, std::vector<std::string> soundFontPlaces, bool loadNow)
+FluidMidiEngine::FluidMidiEngine(AudioMixer& mixer, AudioWorker& worker, std::vector<std::string> soundFontPlaces)
     : mixer_(mixer),
-      places_(soundFontPlaces),
-      allPlaces_(std::move(soundFontPlaces)),
+      worker_(worker),
+      places_(std::move(soundFontPlaces)),
       scratch_(kScratchFrames * AudioMixer::kChannels) {
   mixer_.AddSource(this);
-  if (loadNow) StartLoading();
 }
 
 FluidMidiEngine::~FluidMidiEngine() {
-  {
-    std::lock_guard<std::mutex> lock(loadMutex_);
-    quit_ = true;
-  }
-  workToDo_.notify_all();
-  if (loadThread_.joinable()) loadThread_.join();
   fluid_synth_t* synth = nullptr;
   {
     AudioMixer::Guard guard(mixer_);
-    if (player_ != nullptr) Lib().delete_fluid_player(player_);
+    if (player_ != nullptr) delete_fluid_player(player_);
     player_ = nullptr;
     std::swap(synth, synth_);
   }
-  if (synth != nullptr) Lib().delete_fluid_synth(synth);
-  if (settings_ != nullptr) Lib().delete_fluid_settings(settings_);
+  if (synth != nullptr) delete_fluid_synth(synth);
+  if (settings_ != nullptr) delete_fluid_settings(settings_);
 }
 
 void FluidMidiEngine::StartLoading(std::function<void()> whenLoaded) {
-  std::unique_lock<std::mutex> lock(loadMutex_);
-  if (loaded_) {
-    lock.unlock();
-    if (whenLoaded) whenLoaded();
-    return;
-  }
-  if (whenLoaded) {
-    std::function<void()> earlier = std::move(whenLoaded_);
-    whenLoaded_ = [earlier = std::move(earlier), later = std::move(whenLoaded)] {
-      if (earlier) earlier();
-      later();
-    };
-  }
-  if (loading_) return;
-  loading_ = true;
-  busy_ = true;
-  loadThread_ = std::thread(&FluidMidiEngine::RunLoad, this, std::move(places_));
-}
-
-void FluidMidiEngine::RunLoad(std::vector<std::string> places) {
-  Load(std::move(places));
-  std::function<void()> whenLoaded;
-  {
-    std::lock_guard<std::mutex> lock(loadMutex_);
-    whenLoaded.swap(whenLoaded_);
-  }
-  if (whenLoaded) whenLoaded();
-  // From here on the thread loads the instruments of each tune that needs
-  // others than the synthesizer holds, the latest asked for first.
-  std::unique_lock<std::mutex> lock(loadMutex_);
-  for (;;) {
-    busy_ = false;
-    loadDone_.notify_all();
-    workToDo_.wait(lock, [this] { return quit_ || fitRequest_ != nullptr; });
-    if (quit_) break;
-    std::shared_ptr<const Tune> tune = std::move(fitRequest_);
-    fitRequest_.reset();
-    busy_ = true;
-    lock.unlock();
-    FitInstruments(tune);
-    lock.lock();
-  }
-  busy_ = false;
-  loadDone_.notify_all();
-}
-
-bool FluidMidiEngine::WaitLoadFinished(std::chrono::steady_clock::time_point deadline) {
-  std::unique_lock<std::mutex> lock(loadMutex_);
-  return loadDone_.wait_until(lock, deadline, [this] { return !loading_ || !busy_; });
-}
-
-bool FluidMidiEngine::WaitUntilSettled() {
-  std::unique_lock<std::mutex> lock(loadMutex_);
-  return loadDone_.wait_for(lock, kLoadWait, [this] { return (loaded_ || !loading_) && !busy_ && fitRequest_ == nullptr; });
-}
-
-void FluidMidiEngine::Load(std::vector<std::string> places) {
-  fluid_settings_t* settings = OpenAudioLibraries()->fluid ? Lib().new_fluid_settings() : nullptr;
-  fluid_synth_t* synth = nullptr;
-  std::string found;
-  if (settings != nullptr) {
-    Lib().fluid_settings_setnum(settings, "synth.sample-rate", AudioMixer::kRate);
-    Lib().fluid_settings_setnum(settings, "synth.gain", kBaseGain);
-    Lib().fluid_settings_setint(settings, "synth.lock-memory", 0);
-    Lib().fluid_settings_setint(settings, "synth.cpu-cores", 1);
-    // Gongs ring long and their tails pile up; past 64 voices the quietest
-    // released ones give way (35 dB below the music), which keeps the
-    // synthesizer at a small share of one core.
-    Lib().fluid_settings_setint(settings, "synth.polyphony", kVoices);
-    // Every sample of the instruments loaded is read in with them, here:
-    // read when a channel first takes an instrument up, it would be read
-    // inside the device's callback, or on the window's thread at a reset.
-    Lib().fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
-    // The player's clock is the rendered audio: no sound, no progress.
-    Lib().fluid_settings_setstr(settings, "player.timing-source", "sample");
-    synth = NewSynth(settings);
-  }
-  if (synth != nullptr) {
-    for (const std::string& place : places) {
-      if (!IsOrdinaryFile(place)) continue;
-      // Program 0 alone at first, the instrument every channel starts on; a
-      // SoundFont this cannot cut is loaded whole.
-      std::optional<SoundFontIndex> index = ReadSoundFontIndex(place);
-      int id = FLUID_FAILED;
-      if (index) id = LoadSubset(synth, *index, {});
-      if (id == FLUID_FAILED) {
-        index.reset();
-        id = Lib().fluid_synth_sfload(synth, place.c_str(), 1);
-      }
-      if (id != FLUID_FAILED) {
-        found = place;
-        index_ = std::move(index);
-        break;
-      }
-    }
-    if (!found.empty()) UseLinearInterpolation(synth);
-    if (found.empty()) {
-      NoteAudioError("no General MIDI SoundFont found: the music stays silent");
-      Lib().delete_fluid_synth(synth);
-      synth = nullptr;
-    }
-  }
-  bool woken = false;
-  std::shared_ptr<const Tune> fit;
+  bool loading = false;
   {
     AudioMixer::Guard guard(mixer_);
-    synth_ = synth;
-    if (synth_ != nullptr) {
-      if (!index_) instruments_.set();
-      Lib().fluid_synth_set_gain(synth_, static_cast<float>(gain_));
-      // A tune played while the SoundFont was loading starts now, or once
-      // its instruments are in.
-      if (pending_ && HasInstrumentsLocked(*pending_)) {
-        woken = awake_ = StartPlayerLocked(*pending_);
-        pending_.reset();
-      }
-      fit = pending_;
+    if (state_ == State::kNotLoaded) {
+      state_ = State::kLoading;
+      worker_.Post([this] { LoadSoundFont(); });
     }
-    if (synth_ == nullptr) pending_.reset();
+    loading = state_ == State::kLoading;
   }
-  if (woken) mixer_.Wake();
-  std::lock_guard<std::mutex> lock(loadMutex_);
-  if (fit) fitRequest_ = std::move(fit);
-  settings_ = settings;
-  soundFont_ = found;
-  loaded_ = true;
-  loadDone_.notify_all();
+  if (!whenLoaded) return;
+  // The worker takes its jobs in order: this one follows the load.
+  if (loading) {
+    worker_.Post(std::move(whenLoaded));
+  } else {
+    whenLoaded();
+  }
 }
 
 bool FluidMidiEngine::WaitUntilLoaded() {
-  std::unique_lock<std::mutex> lock(loadMutex_);
-  loadDone_.wait_for(lock, kLoadWait, [this] { return loaded_; });
-  return loaded_ && !soundFont_.empty();
+  // The load is a job of the worker: once the worker is idle, it is over
+  // (or was dropped at the audio's end).
+  if (CurrentState() == State::kLoading) worker_.WaitUntilIdle(std::chrono::steady_clock::now() + kLoadWait);
+  return !SoundFontPath().empty();
+}
+
+bool FluidMidiEngine::WaitUntilSettled() { return worker_.WaitUntilIdle(std::chrono::steady_clock::now() + kLoadWait); }
+
+FluidMidiEngine::State FluidMidiEngine::CurrentState() {
+  AudioMixer::Guard guard(mixer_);
+  return state_;
 }
 
 std::string FluidMidiEngine::SoundFontPath() {
-  std::lock_guard<std::mutex> lock(loadMutex_);
+  AudioMixer::Guard guard(mixer_);
   return soundFont_;
+}
+
+void FluidMidiEngine::LoadSoundFont() {
+  fluid_settings_t* settings = new_fluid_settings();
+  if (settings != nullptr) {
+    fluid_settings_setnum(settings, "synth.sample-rate", AudioMixer::kRate);
+    fluid_settings_setnum(settings, "synth.gain", kBaseGain);
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    // Gongs ring long and their tails pile up; past 64 voices the quietest
+    // released ones give way (35 dB below the music), which keeps the
+    // synthesizer at a small share of one core.
+    fluid_settings_setint(settings, "synth.polyphony", kVoices);
+    // Every sample of the instruments loaded is read in with them, here:
+    // read when a channel first takes an instrument up, it would be read
+    // inside the device's callback, or on the window's thread at a reset.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
+    // The player's clock is the rendered audio: no sound, no progress.
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+  }
+  settings_ = settings;
+  fluid_synth_t* synth = settings != nullptr ? NewSynth() : nullptr;
+  std::string found;
+  std::vector<std::string> refused;
+  for (const std::string& place : places_) {
+    if (synth == nullptr || !IsOrdinaryFile(place)) continue;
+    // Program 0 alone at first, the instrument every channel starts on; a
+    // SoundFont this cannot cut is loaded whole.
+    std::optional<SoundFontIndex> index = ReadSoundFontIndex(place);
+    int id = FLUID_FAILED;
+    if (index) id = LoadSubset(synth, *index, {});
+    if (id == FLUID_FAILED) {
+      index.reset();
+      id = fluid_synth_sfload(synth, place.c_str(), 1);
+    }
+    if (id == FLUID_FAILED) {
+      refused.push_back(place);
+      continue;
+    }
+    found = place;
+    index_ = std::move(index);
+    UseLinearInterpolation(synth);
+    break;
+  }
+  if (synth != nullptr && found.empty()) {
+    delete_fluid_synth(synth);
+    synth = nullptr;
+  }
+  if (synth == nullptr) {
+    if (!refused.empty()) {
+      WarnOnce("soundfont", "the SoundFont " + Joined(refused) +
+                                " could not be loaded, so the music stays silent; reinstalling the package "
+                                "that holds it (Debian's timgm6mb-soundfont) mends it.");
+    } else if (settings != nullptr) {
+      WarnOnce("soundfont", "no General MIDI SoundFont found (looked for " + Joined(places_) +
+                                "), so the music stays silent; installing Debian's package timgm6mb-soundfont "
+                                "mends it.");
+    }
+  }
+  bool woken = false;
+  {
+    AudioMixer::Guard guard(mixer_);
+    synth_ = synth;
+    soundFont_ = found;
+    if (synth_ == nullptr) {
+      state_ = State::kNoMusic;
+      pending_.reset();
+    } else {
+      state_ = State::kReady;
+      if (!index_) instruments_.set();
+      fluid_synth_set_gain(synth_, static_cast<float>(gain_));
+      // A tune played while the SoundFont was loading starts now, or once
+      // its instruments are in.
+      if (TunePtr tune = std::move(pending_)) {
+        PlayWhenReadyLocked(tune);
+        woken = awake_;
+      }
+    }
+  }
+  if (woken) mixer_.Wake();
 }
 
 MidiLoader FluidMidiEngine::CreateLoader() {
@@ -217,17 +192,19 @@ MidiPerformance FluidMidiEngine::CreatePerformance() {
 }
 
 bool FluidMidiEngine::SoundFontExpected() {
-  {
-    std::lock_guard<std::mutex> lock(loadMutex_);
-    if (loaded_) return !soundFont_.empty();
+  switch (CurrentState()) {
+    case State::kReady:
+    case State::kFitting:
+      return true;
+    case State::kNoMusic:
+      return false;
+    case State::kNotLoaded:
+    case State::kLoading:
+      break;
   }
   // Still loading: the load takes the first of these that is a file, and
   // fails only on a damaged one.
-  // Called on the window's thread: a FluidSynth still being opened is
-  // counted on, and should it be missing the load fails like a damaged file.
-  const AudioLibraries* libraries = AudioLibrariesIfOpen();
-  if (libraries != nullptr && !libraries->fluid) return false;
-  return std::any_of(allPlaces_.begin(), allPlaces_.end(), IsOrdinaryFile);
+  return std::any_of(places_.begin(), places_.end(), [](const std::string& place) { return IsOrdinaryFile(place); });
 }
 
 bool FluidMidiEngine::InitPerformance(MidiPerformance performance) {
@@ -235,10 +212,7 @@ bool FluidMidiEngine::InitPerformance(MidiPerformance performance) {
   // The first init after start-up may come before the SoundFont has
   // finished loading, or even started; it does not wait for it.
   StartLoading();
-  if (!SoundFontExpected()) {
-    NoteAudioError("no General MIDI SoundFont found: the music stays silent");
-    return false;
-  }
+  if (!SoundFontExpected()) return false;
   AudioMixer::Guard guard(mixer_);
   gain_ = kBaseGain;
   SilenceLocked();
@@ -263,12 +237,12 @@ bool FluidMidiEngine::SetMasterVolume(MidiPerformance performance, std::int32_t 
   const double gain = std::clamp(kBaseGain * std::pow(10.0, volume / 2000.0), 0.0, 10.0);
   AudioMixer::Guard guard(mixer_);
   gain_ = gain;
-  if (synth_ != nullptr) Lib().fluid_synth_set_gain(synth_, static_cast<float>(gain));
+  if (synth_ != nullptr) fluid_synth_set_gain(synth_, static_cast<float>(gain));
   return true;
 }
 
 bool FluidMidiEngine::PlayerRunningLocked() const {
-  return player_ != nullptr && Lib().fluid_player_get_status(player_) != FLUID_PLAYER_DONE;
+  return player_ != nullptr && fluid_player_get_status(player_) != FLUID_PLAYER_DONE;
 }
 
 bool FluidMidiEngine::IsPlaying(MidiPerformance performance, MidiSegment segment, MidiSegmentState state) {
@@ -280,7 +254,7 @@ bool FluidMidiEngine::IsPlaying(MidiPerformance performance, MidiSegment segment
   AudioMixer::Guard guard(mixer_);
   if (pending_) return true;
   if (!PlayerRunningLocked() || !playback.tune->facts.hasNotes) return false;
-  const int tick = Lib().fluid_player_get_current_tick(player_);
+  const int tick = fluid_player_get_current_tick(player_);
   return tick >= 0 && static_cast<std::uint32_t>(tick) < playback.tune->facts.lastNoteEndTick;
 }
 
@@ -299,12 +273,18 @@ bool FluidMidiEngine::Stop(MidiPerformance performance, MidiSegment, MidiSegment
 
 MidiSegment FluidMidiEngine::LoadSegment(MidiLoader loader, const std::string& path) {
   if (!loaders_.count(loader.id)) return {};
-  std::optional<std::vector<std::uint8_t>> bytes = ReadTuneFile(path);
-  if (!bytes) return {};
+  std::string why;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadTuneFile(path, &why);
   // FluidSynth gets the checked tune rewritten in a form it reads exactly as
   // the check did; what the check refuses fails here and keeps the old tune.
-  std::optional<SynthTune> tune = NormaliseStandardMidiFile(bytes->data(), bytes->size());
-  if (!tune) return {};
+  std::optional<SynthTune> tune;
+  if (bytes) {
+    tune = NormaliseStandardMidiFile(bytes->data(), bytes->size(), &why);
+  }
+  if (!tune) {
+    WarnOnce("tune " + path, "the tune " + path + " is not played: " + why + ".");
+    return {};
+  }
   MidiSegment segment{++lastId_};
   segments_[segment.id] = std::make_shared<const Tune>(Tune{std::move(tune->bytes), tune->facts, tune->programs});
   return segment;
@@ -333,26 +313,15 @@ MidiSegmentState FluidMidiEngine::PlaySegment(MidiPerformance performance, MidiS
     return {};
   }
   bool started = false;
-  bool fit = false;
   {
     AudioMixer::Guard guard(mixer_);
     SilenceLocked();
-    if (synth_ != nullptr && HasInstrumentsLocked(*tune->second)) {
-      started = awake_ = StartPlayerLocked(*tune->second);
-    } else {
-      // Starts the moment its instruments are in (Load, FitInstruments).
-      pending_ = tune->second;
-      started = fit = true;
-    }
-  }
-  if (fit) {
-    {
-      std::lock_guard<std::mutex> lock(loadMutex_);
-      fitRequest_ = tune->second;
-    }
-    workToDo_.notify_all();
+    PlayWhenReadyLocked(tune->second);
+    started = awake_ || pending_ != nullptr;
   }
   if (!started) return {};
+  // A tune still waiting for its instruments wakes the device too, which
+  // then opens meanwhile.
   mixer_.Wake();
   MidiSegmentState state{++lastId_};
   playbacks_[state.id] = Playback{performance, segment, tune->second};
@@ -388,15 +357,43 @@ bool FluidMidiEngine::HasInstrumentsLocked(const Tune& tune) const {
   return missing.none();
 }
 
-void FluidMidiEngine::FitInstruments(const std::shared_ptr<const Tune>& tune) {
+void FluidMidiEngine::PlayWhenReadyLocked(const TunePtr& tune) {
+  switch (state_) {
+    case State::kNoMusic:
+      return;
+    case State::kNotLoaded:
+    case State::kLoading:
+      // Starts once the SoundFont is in (LoadSoundFont).
+      pending_ = tune;
+      return;
+    case State::kFitting:
+    case State::kReady:
+      break;
+  }
+  if (state_ == State::kReady && HasInstrumentsLocked(*tune)) {
+    awake_ = StartPlayerLocked(*tune);
+    return;
+  }
+  // Starts once its instruments are in (FitInstruments). A fitting already
+  // under way for another tune finishes first and finds this one pending.
+  pending_ = tune;
+  state_ = State::kFitting;
+  worker_.Post([this, tune] { FitInstruments(tune); });
+}
+
+void FluidMidiEngine::FitInstruments(const TunePtr& tune) {
   fluid_synth_t* old = nullptr;
   {
     AudioMixer::Guard guard(mixer_);
     // Stopped or followed by another tune meanwhile: nothing to do for it.
-    if (pending_ != tune) return;
-    // No synthesizer could be made: the tune stays silent and is over.
+    if (pending_ != tune) {
+      if (!pending_) state_ = State::kReady;
+      return;
+    }
+    // No synthesizer could be made last time: the tune stays silent and is over.
     if (synth_ == nullptr) {
       pending_.reset();
+      state_ = State::kReady;
       return;
     }
     if (!HasInstrumentsLocked(*tune)) {
@@ -413,14 +410,16 @@ void FluidMidiEngine::FitInstruments(const std::shared_ptr<const Tune>& tune) {
     // held it any more, by a timer thread of FluidSynth's own that wakes
     // ten times a second meanwhile; deleting the old frees all at once. It
     // goes first, so that old and new never take memory together.
-    Lib().delete_fluid_synth(old);
-    synth = NewSynth(settings_);
+    delete_fluid_synth(old);
+    synth = NewSynth();
     if (synth != nullptr) {
       fitted = LoadSubset(synth, *index_, tune->programs) != FLUID_FAILED;
       if (!fitted) {
         // The SoundFont gone from the disk meanwhile, or damaged since: the
         // tune plays on program 0 if that much can be had.
-        NoteAudioError("the instruments of a tune could not be loaded: it plays on program 0");
+        WarnOnce("fit", "the instruments of a tune could not be read from the SoundFont " + index_->path +
+                            ", so it plays on a piano; reinstalling the package that holds the SoundFont "
+                            "(Debian's timgm6mb-soundfont) mends it.");
         LoadSubset(synth, *index_, {});
       }
       UseLinearInterpolation(synth);
@@ -432,19 +431,21 @@ void FluidMidiEngine::FitInstruments(const std::shared_ptr<const Tune>& tune) {
     if (old != nullptr) {
       synth_ = synth;
       instruments_ = fitted ? tune->programs : std::bitset<128>{};
-      if (synth_ != nullptr) Lib().fluid_synth_set_gain(synth_, static_cast<float>(gain_));
+      if (synth_ != nullptr) fluid_synth_set_gain(synth_, static_cast<float>(gain_));
     }
     if (pending_ == tune) {
       if (synth_ != nullptr) woken = awake_ = StartPlayerLocked(*tune);
       pending_.reset();
     }
+    // Another tune played meanwhile has a fitting of its own queued.
+    if (!pending_) state_ = State::kReady;
   }
   if (woken) mixer_.Wake();
 }
 
-fluid_synth_t* FluidMidiEngine::NewSynth(fluid_settings_t* settings) {
-  fluid_synth_t* synth = Lib().new_fluid_synth(settings);
-  if (synth != nullptr) AddMemorySoundFontLoader(synth, settings);
+fluid_synth_t* FluidMidiEngine::NewSynth() {
+  fluid_synth_t* synth = new_fluid_synth(settings_);
+  if (synth != nullptr) AddMemorySoundFontLoader(synth, settings_);
   return synth;
 }
 
@@ -452,17 +453,17 @@ int FluidMidiEngine::LoadSubset(fluid_synth_t* synth, const SoundFontIndex& inde
   std::optional<std::vector<std::uint8_t>> bytes = MakeSoundFontSubset(index, programs);
   if (!bytes) return FLUID_FAILED;
   const MemorySoundFont lent(std::move(*bytes));
-  return Lib().fluid_synth_sfload(synth, lent.Name().c_str(), 1);
+  return fluid_synth_sfload(synth, lent.Name().c_str(), 1);
 }
 
 bool FluidMidiEngine::StartPlayerLocked(const Tune& tune) {
-  player_ = Lib().new_fluid_player(synth_);
+  player_ = new_fluid_player(synth_);
   if (player_ == nullptr) return false;
-  const bool started = Lib().fluid_player_add_mem(player_, tune.bytes.data(), tune.bytes.size()) == FLUID_OK &&
-                       Lib().fluid_player_set_loop(player_, 1) == FLUID_OK &&
-                       Lib().fluid_player_play(player_) == FLUID_OK;
+  const bool started = fluid_player_add_mem(player_, tune.bytes.data(), tune.bytes.size()) == FLUID_OK &&
+                       fluid_player_set_loop(player_, 1) == FLUID_OK &&
+                       fluid_player_play(player_) == FLUID_OK;
   if (!started) {
-    Lib().delete_fluid_player(player_);
+    delete_fluid_player(player_);
     player_ = nullptr;
   }
   return started;
@@ -472,16 +473,16 @@ void FluidMidiEngine::SilenceLocked() {
   pending_.reset();
   if (synth_ == nullptr) return;
   if (player_ != nullptr) {
-    Lib().fluid_player_stop(player_);
-    Lib().delete_fluid_player(player_);
+    fluid_player_stop(player_);
+    delete_fluid_player(player_);
     player_ = nullptr;
   }
   // The reset ends every voice at once and empties the reverb and chorus,
   // so nothing of the old music follows, without rendering a tail away.
-  Lib().fluid_synth_all_sounds_off(synth_, -1);
-  Lib().fluid_synth_system_reset(synth_);
+  fluid_synth_all_sounds_off(synth_, -1);
+  fluid_synth_system_reset(synth_);
   UseLinearInterpolation(synth_);
-  Lib().fluid_synth_set_gain(synth_, static_cast<float>(gain_));
+  fluid_synth_set_gain(synth_, static_cast<float>(gain_));
   awake_ = false;
 }
 
@@ -493,7 +494,7 @@ void FluidMidiEngine::MixInto(float* stereo, int frames) {
   for (int done = 0; done < frames;) {
     const int count = std::min(kScratchFrames, frames - done);
     float* left = scratch_.data();
-    Lib().fluid_synth_write_float(synth_, count, left, 0, 2, left, 1, 2);
+    fluid_synth_write_float(synth_, count, left, 0, 2, left, 1, 2);
     float* out = stereo + done * AudioMixer::kChannels;
     for (int i = 0; i < count * AudioMixer::kChannels; ++i) {
       out[i] += scratch_[i];
@@ -502,7 +503,7 @@ void FluidMidiEngine::MixInto(float* stereo, int frames) {
     done += count;
   }
   // Once the tune is over and its last echo has faded, rendering stops.
-  if (!PlayerRunningLocked() && peak < kQuietPeak && Lib().fluid_synth_get_active_voice_count(synth_) == 0) {
+  if (!PlayerRunningLocked() && peak < kQuietPeak && fluid_synth_get_active_voice_count(synth_) == 0) {
     awake_ = false;
   }
 }

@@ -51,8 +51,8 @@ bool EndsTooFast(const MidiFileReading& reading, const std::uint8_t* bytes) {
 
 }  // namespace
 
-std::optional<SynthTune> NormaliseStandardMidiFile(const std::uint8_t* bytes, std::size_t size) {
-  std::optional<MidiFileReading> reading = ReadStandardMidiFile(bytes, size);
+std::optional<SynthTune> NormaliseStandardMidiFile(const std::uint8_t* bytes, std::size_t size, std::string* why) {
+  std::optional<MidiFileReading> reading = ReadStandardMidiFile(bytes, size, why);
   if (!reading) return std::nullopt;
 
   SynthTune tune;

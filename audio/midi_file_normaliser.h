@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "standard_midi_file.h"
@@ -27,4 +28,6 @@ struct SynthTune {
 // own would make FluidSynth's tick count overflow while it winds down). FluidSynth stumbles on much a valid file may hold (longer headers,
 // chunks of other kinds, 128 tracks or more, SysEx continuations, meta events
 // it judges by their length); none of that is left.
-std::optional<SynthTune> NormaliseStandardMidiFile(const std::uint8_t* bytes, std::size_t size);
+// What the check found out of place goes to `why`, when given.
+std::optional<SynthTune> NormaliseStandardMidiFile(const std::uint8_t* bytes, std::size_t size,
+                                                   std::string* why = nullptr);

@@ -1,8 +1,13 @@
 // sdl_audio_output.cpp: the keeper thread that opens and closes the SDL device, and the callback.
 #include "sdl_audio_output.h"
 
-#include "audio_libraries.h"
+#include <SDL.h>
+#include <pthread.h>
+
+#include <algorithm>
+
 #include "audio_log.h"
+#include "sdl_state.h"
 
 namespace {
 
@@ -13,12 +18,10 @@ using Clock = std::chrono::steady_clock;
 // many times a second on a machine without sound.
 constexpr std::chrono::seconds kRetryAfter{5};
 
-const AudioLibraries& Lib() { return *OpenAudioLibraries(); }
-
 }  // namespace
 
-SdlAudioOutput::SdlAudioOutput(AudioMixer& mixer, std::string driver, int periodFrames)
-    : mixer_(mixer), driver_(std::move(driver)), periodFrames_(periodFrames) {
+SdlAudioOutput::SdlAudioOutput(AudioMixer& mixer, std::string driver, int periodFrames, AudioClock clock)
+    : mixer_(mixer), driver_(std::move(driver)), periodFrames_(periodFrames), clock_(std::move(clock)) {
   keeper_ = std::thread(&SdlAudioOutput::Keep, this);
   mixer_.SetWaker(this);
 }
@@ -77,13 +80,14 @@ bool SdlAudioOutput::WaitFinished(Clock::time_point deadline) {
 }
 
 void SdlAudioOutput::Keep() {
+  pthread_setname_np(pthread_self(), "audio-device");
   std::unique_lock<std::mutex> lock(mutex_);
   while (!quit_) {
     if (device_ == 0) {
       // Resting: nothing wakes this thread but a sound or the end.
       changed_.wait(lock, [this] { return quit_ || wanted_; });
       if (quit_) break;
-      if (failedAt_ != Clock::time_point{} && Clock::now() - failedAt_ < kRetryAfter) {
+      if (failedAt_ != Clock::time_point{} && clock_.now() - failedAt_ < kRetryAfter) {
         wanted_ = false;
         changed_.notify_all();
         continue;
@@ -96,11 +100,13 @@ void SdlAudioOutput::Keep() {
       continue;
     }
     // Open: the device's own thread wakes every period anyway; this one
-    // looks at the silence a few times a second.
-    changed_.wait_for(lock, kRestAfter / 3, [this] { return quit_; });
+    // looks at the silence now and then.
+    changed_.wait_for(lock, clock_.restCheckEvery, [this] { return quit_; });
     if (quit_) break;
     lock.unlock();
-    const bool rest = !mixer_.Sounding() && Clock::now() - mixer_.LastSound() >= kRestAfter;
+    // The silence counts from the last sound, or from the opening if the
+    // device was asked for outright before anything sounded.
+    const bool rest = !mixer_.Sounding() && clock_.now() - std::max(mixer_.LastSound(), openedAt_) >= kRestAfter;
     if (rest) CloseDevice();
     // A sound that started while the device was closing woke nobody.
     const bool again = rest && mixer_.Sounding();
@@ -118,21 +124,15 @@ void SdlAudioOutput::Keep() {
 }
 
 void SdlAudioOutput::OpenDevice() {
-  const AudioLibraries& lib = Lib();
-  if (!lib.sdl) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    failedAt_ = Clock::now();
-    return;
-  }
-  SdlStateLock sdlLock(SdlStateLock::kAlone);
-  if (!driver_.empty()) lib.SDL_SetHint(SDL_HINT_AUDIODRIVER, driver_.c_str());
-  lib.SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Wirangga");
+  std::unique_lock<std::shared_timed_mutex> sdlLock(SdlStateMutex());
+  if (!driver_.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver_.c_str());
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Wirangga");
   // The audio subsystem brings SDL's events with it, which would otherwise
   // catch SIGINT and SIGTERM and turn them into events nobody reads: the
   // program could then not be interrupted or terminated.
-  lib.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   std::uint32_t device = 0;
-  const bool up = lib.SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  const bool up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (up) {
     SDL_AudioSpec want{};
     want.freq = AudioMixer::kRate;
@@ -142,22 +142,25 @@ void SdlAudioOutput::OpenDevice() {
     want.callback = &SdlAudioOutput::Callback;
     want.userdata = this;
     // SDL converts to whatever the device takes, so the mixer always sees its own format.
-    device = lib.SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   }
   if (device == 0) {
-    NoteAudioError(std::string("no audio device: ") + lib.SDL_GetError());
+    WarnOnce("device", std::string("no sound device could be opened (") + SDL_GetError() +
+                           "), so the game plays without sound; a running sound server (PipeWire or "
+                           "PulseAudio) or a free sound card mends it.");
     // Quitting the subsystem ends the device search SDL's backends keep up.
-    if (up) lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    sdlLock.Release();
+    if (up) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlLock.unlock();
     std::lock_guard<std::mutex> lock(mutex_);
-    failedAt_ = Clock::now();
+    failedAt_ = clock_.now();
     return;
   }
-  lib.SDL_PauseAudioDevice(device, 0);
-  sdlLock.Release();
+  SDL_PauseAudioDevice(device, 0);
+  sdlLock.unlock();
   std::lock_guard<std::mutex> lock(mutex_);
   device_ = device;
   failedAt_ = {};
+  openedAt_ = clock_.now();
   lastOpening_ = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - wokenAt_);
 }
 
@@ -172,9 +175,9 @@ void SdlAudioOutput::CloseDevice() {
   // Closing waits for a callback that is running (which never waits
   // itself); none starts afterwards.
   {
-    SdlStateLock sdlLock(SdlStateLock::kAlone);
-    Lib().SDL_CloseAudioDevice(device);
-    Lib().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::unique_lock<std::shared_timed_mutex> sdlLock(SdlStateMutex());
+    SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   std::lock_guard<std::mutex> lock(mutex_);
   lastClosing_ = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);

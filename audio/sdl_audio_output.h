@@ -16,6 +16,7 @@
 // device (the clip waits in the mixer meanwhile); after kRestAfter of
 // silence the keeper closes it again. The keeper sleeps on a condition
 // while the device rests and looks at the silence only while it is open.
+// The silence is measured on the owner's clock.
 class SdlAudioOutput : public AudioWaker {
 public:
   static constexpr std::chrono::milliseconds kRestAfter{3000};
@@ -23,7 +24,7 @@ public:
   // Float stereo at 44100 Hz in blocks of periodFrames. `driver` names an
   // SDL audio driver ("pulseaudio"); empty lets SDL choose. Without any
   // device the mixer is simply never pulled.
-  SdlAudioOutput(AudioMixer& mixer, std::string driver, int periodFrames);
+  SdlAudioOutput(AudioMixer& mixer, std::string driver, int periodFrames, AudioClock clock = {});
   // Joins the keeper; call Quit and wait for Finished first when the wait
   // must have a limit.
   ~SdlAudioOutput() override;
@@ -37,7 +38,8 @@ public:
   bool OpenNow(std::chrono::milliseconds limit);
   bool IsOpen();
   // How long the last opening took, from the wake to a playing device, and
-  // the last closing, SDL's audio quit included.
+  // the last closing, SDL's audio quit included (real time, whatever the
+  // clock).
   std::chrono::microseconds LastOpening();
   std::chrono::microseconds LastClosing();
 
@@ -54,6 +56,7 @@ private:
   AudioMixer& mixer_;
   const std::string driver_;
   const int periodFrames_;
+  const AudioClock clock_;
 
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -61,9 +64,12 @@ private:
   bool quit_ = false;
   bool finished_ = false;
   std::uint32_t device_ = 0;  // written by the keeper under the mutex
-  std::chrono::steady_clock::time_point wokenAt_;
-  std::chrono::steady_clock::time_point failedAt_;
+  std::chrono::steady_clock::time_point wokenAt_;   // real time
+  std::chrono::steady_clock::time_point failedAt_;  // on the clock
+  std::chrono::steady_clock::time_point openedAt_;  // on the clock
   std::chrono::microseconds lastOpening_{0};
   std::chrono::microseconds lastClosing_{0};
+  // Opening a device can block without limit (a sound server that does not
+  // answer): it has a thread of its own, so nothing else ever waits for it.
   std::thread keeper_;
 };

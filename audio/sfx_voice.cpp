@@ -4,36 +4,32 @@
 #include <algorithm>
 #include <cstring>
 
-#include "audio_libraries.h"
+#include <SDL.h>
 
-namespace {
-// Called only where the libraries are known to be open.
-const AudioLibraries& Lib() { return *OpenAudioLibraries(); }
-}  // namespace
+#include "sdl_state.h"
 
 std::optional<DecodedClip> DecodeWaveImage(const std::uint8_t* image, std::size_t size,
                                            std::chrono::milliseconds wait) {
   if (image == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
-  // Without a limit (ahead of time, off the window's thread) the libraries
-  // are opened here if need be; with one, they must be open already.
-  const AudioLibraries* libraries =
-      wait == std::chrono::milliseconds::max() ? OpenAudioLibraries() : AudioLibrariesIfOpen();
-  if (libraries == nullptr || !libraries->sdl) return std::nullopt;
-  SdlStateLock sdlLock(SdlStateLock::kShared, wait);
-  if (!sdlLock.Held()) return std::nullopt;
-  SDL_RWops* source = Lib().SDL_RWFromConstMem(image, static_cast<int>(size));
+  std::shared_lock<std::shared_timed_mutex> sdlLock(SdlStateMutex(), std::defer_lock);
+  if (wait == std::chrono::milliseconds::max()) {
+    sdlLock.lock();
+  } else if (!sdlLock.try_lock_for(wait)) {
+    return std::nullopt;
+  }
+  SDL_RWops* source = SDL_RWFromConstMem(image, static_cast<int>(size));
   if (source == nullptr) return std::nullopt;
   SDL_AudioSpec spec{};
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (Lib().SDL_LoadWAV_RW(source, 1, &spec, &samples, &length) == nullptr) return std::nullopt;
+  if (SDL_LoadWAV_RW(source, 1, &spec, &samples, &length) == nullptr) return std::nullopt;
 
   // The one-shot converter keeps every frame of a resampled clip; SDL 2.26's
   // audio stream drops the last of them when fed a clip in one piece.
   SDL_AudioCVT cvt;
   std::optional<DecodedClip> decoded;
   const int channels = spec.channels == 1 ? 1 : AudioMixer::kChannels;
-  const int built = Lib().SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
                                             static_cast<Uint8>(channels), AudioMixer::kRate);
   const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
   if (built >= 0 && frameBytes > 0) {
@@ -42,7 +38,7 @@ std::optional<DecodedClip> DecodeWaveImage(const std::uint8_t* image, std::size_
     std::memcpy(work.data(), samples, length);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(length);
-    if (built == 0 || Lib().SDL_ConvertAudio(&cvt) == 0) {
+    if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
       const int convertedBytes = built == 0 ? cvt.len : cvt.len_cvt;
       const std::size_t count = static_cast<std::size_t>(convertedBytes) / sizeof(std::int16_t);
       decoded.emplace();
@@ -51,7 +47,7 @@ std::optional<DecodedClip> DecodeWaveImage(const std::uint8_t* image, std::size_
       std::memcpy(decoded->samples.data(), work.data(), decoded->samples.size() * sizeof(std::int16_t));
     }
   }
-  Lib().SDL_FreeWAV(samples);
+  SDL_FreeWAV(samples);
   return decoded;
 }
 

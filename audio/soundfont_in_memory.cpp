@@ -8,7 +8,7 @@
 #include <map>
 #include <mutex>
 
-#include "audio_libraries.h"
+#include <fluidsynth.h>
 
 namespace {
 
@@ -89,15 +89,14 @@ int Close(void* handle) {
 }  // namespace
 
 bool AddMemorySoundFontLoader(fluid_synth_t* synth, fluid_settings_t* settings) {
-  const AudioLibraries& lib = *OpenAudioLibraries();
-  fluid_sfloader_t* loader = lib.new_fluid_defsfloader(settings);
+  fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
   if (loader == nullptr) return false;
   // The synthesizer owns the loader from here on.
-  if (lib.fluid_sfloader_set_callbacks(loader, Open, Read, Seek, Tell, Close) != FLUID_OK) {
-    lib.delete_fluid_sfloader(loader);
+  if (fluid_sfloader_set_callbacks(loader, Open, Read, Seek, Tell, Close) != FLUID_OK) {
+    delete_fluid_sfloader(loader);
     return false;
   }
-  lib.fluid_synth_add_sfloader(synth, loader);
+  fluid_synth_add_sfloader(synth, loader);
   return true;
 }
 

@@ -56,11 +56,15 @@ struct MidiFileReading {
 // without one the tune's timing is unknown. Other chunk types are skipped,
 // and so are other meta events and SysEx continuations (0xF7), which carry
 // nothing the player sounds.
-std::optional<MidiFileFacts> CheckStandardMidiFile(const std::uint8_t* bytes, std::size_t size);
+// What is out of place goes to `why`, when given, in words for a player.
+std::optional<MidiFileFacts> CheckStandardMidiFile(const std::uint8_t* bytes, std::size_t size,
+                                                   std::string* why = nullptr);
 
 // The same check, keeping what it read.
-std::optional<MidiFileReading> ReadStandardMidiFile(const std::uint8_t* bytes, std::size_t size);
+std::optional<MidiFileReading> ReadStandardMidiFile(const std::uint8_t* bytes, std::size_t size,
+                                                    std::string* why = nullptr);
 
 // The whole content of an ordinary file of at most kMaxTuneFileBytes, or
-// nothing: missing, a folder or other non-file, unreadable, too large.
-std::optional<std::vector<std::uint8_t>> ReadTuneFile(const std::string& path);
+// nothing: missing, a folder or other non-file, unreadable, too large; which
+// of them goes to `why`, when given.
+std::optional<std::vector<std::uint8_t>> ReadTuneFile(const std::string& path, std::string* why = nullptr);

@@ -19,6 +19,8 @@ set(WIRANGGA_INSTALL_LAUNCHERDIR "games" CACHE STRING
     "Folder of the launcher link, under the prefix")
 
 install(TARGETS wirangga RUNTIME DESTINATION "${WIRANGGA_INSTALL_PROGRAMDIR}")
+# The sound module goes beside the program, which opens it from there.
+install(TARGETS wirangga_audio_module LIBRARY DESTINATION "${WIRANGGA_INSTALL_PROGRAMDIR}")
 install(DIRECTORY "${WIRANGGA_TUNE_DIR}/" DESTINATION "${WIRANGGA_INSTALL_GAMEDATADIR}/Music"
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/${WIRANGGA_APP_ID}.metainfo.xml"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "audio_system.h"
+#include "clip_store.h"
 #include "private_pulse.h"
 #include "mod_dx_music.h"
 #include "module1.h"
@@ -35,6 +36,7 @@ double Since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 AudioOptions Offline() {
   AudioOptions options;
   options.openDevice = false;
+  options.clipImage = [](int id) { return FindClip("sounds", id); };
   return options;
 }
 
@@ -228,6 +230,7 @@ void DeviceLatency() {
   }
   AudioOptions options;
   options.driver = "pulseaudio";
+  options.clipImage = [](int id) { return FindClip("sounds", id); };
   AudioSystem audio(options);
   Module1 module(audio.Sfx());
   audio.WaitUntilClipsReady(std::chrono::minutes(1));

@@ -178,12 +178,21 @@ int main(int argc, char** argv) {
   private_pulse::Server pulse;
   if (!pulse.Up()) std::fprintf(stderr, "program_bench: no PulseAudio server; those rows are left out\n");
 
-  // The idle game: a copy of the program where no tunes are.
+  // The idle game: a copy of the program, with its sound module, where no
+  // tunes are. A second program given (another build of the game, in its
+  // own build folder) is measured beside it in the same run.
   const std::string scratch = fs::temp_directory_path() / ("wirangga-program-bench-" + std::to_string(getpid()));
-  fs::create_directories(scratch + "/idle");
   fs::create_directories(scratch + "/no-server");
-  const std::string idleGame = scratch + "/idle/wirangga";
-  fs::copy_file(WIRANGGA_PROGRAM, idleGame);
+  auto idleCopy = [&](const std::string& program, const std::string& folder) {
+    fs::create_directories(folder);
+    fs::copy_file(program, folder + "/wirangga");
+    const fs::path module = fs::path(program).parent_path() / "libwirangga-audio.so";
+    if (fs::exists(module)) fs::copy_file(module, folder + "/libwirangga-audio.so");
+    return folder + "/wirangga";
+  };
+  const std::string idleGame = idleCopy(WIRANGGA_PROGRAM, scratch + "/idle");
+  const std::string other = argc > 2 ? argv[2] : "";
+  const std::string otherIdle = other.empty() ? "" : idleCopy(other, scratch + "/other-idle");
 
   const std::vector<std::string> withServer = pulse.Env();
   const std::vector<std::string> withoutServer = private_pulse::Environment(private_pulse::NoServer(scratch + "/no-server"));
@@ -196,11 +205,15 @@ int main(int argc, char** argv) {
   std::vector<Row> rows;
   if (pulse.Up()) {
     rows.push_back({"idle game, sound server", idleGame, &withServer, true});
+    if (!other.empty()) rows.push_back({"  other build", otherIdle, &withServer, true});
     rows.push_back({"game with music, sound server", WIRANGGA_PROGRAM, &withServer, true});
+    if (!other.empty()) rows.push_back({"  other build", other, &withServer, true});
     rows.push_back({"bare Qt window, sound server", BARE_WINDOW_PROGRAM, &withServer, true});
   }
   rows.push_back({"idle game, no sound server", idleGame, &withoutServer, false});
+  if (!other.empty()) rows.push_back({"  other build", otherIdle, &withoutServer, false});
   rows.push_back({"game with music, no sound server", WIRANGGA_PROGRAM, &withoutServer, false});
+  if (!other.empty()) rows.push_back({"  other build", other, &withoutServer, false});
   rows.push_back({"bare Qt window, no sound server", BARE_WINDOW_PROGRAM, &withoutServer, false});
 
   std::printf("Programs under Xvfb, medians of %d runs; each settles 4 s, then is watched for 5 s, then closed\n",

@@ -13,6 +13,7 @@
 
 #include "audio_log.h"
 #include "audio_system.h"
+#include "captured_messages.h"
 #include "offline_audio.h"
 #include "mod_dx_music.h"
 #include "soundfont_places.h"
@@ -34,7 +35,7 @@ protected:
     dir = pattern;
     music.MusicDir = dir.string() + "/";
     for (int i = 1; i <= 4; ++i) music.SongFile[i] = "Music" + std::to_string(i) + ".mid";
-    ASSERT_TRUE(audio.Synth().WaitUntilLoaded()) << LastAudioError();
+    ASSERT_TRUE(audio.Synth().WaitUntilLoaded());
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -270,8 +271,10 @@ TEST_F(FluidMusic, WithoutAnyDeviceTheTuneWaitsForRenderedAudioToAdvance) {
   EXPECT_FALSE(Playing());
 }
 
-TEST(FluidSoundFont, WithoutASoundFontTheEngineDoesNotComeUpAndAllStaysSilent) {
+TEST(FluidSoundFont, WithoutASoundFontTheEngineDoesNotComeUpAllStaysSilentAndOneWarningNamesThePackage) {
+  CapturedMessages messages;
   AudioSystem audio{OfflineAudio({"/nonexistent/none.sf2"})};
+  audio.Synth().WaitUntilLoaded();
   modDXMusic music(audio.Midi());
   music.MusicDir = "/nonexistent/";
   music.SongFile[1] = "Music1.mid";
@@ -282,7 +285,12 @@ TEST(FluidSoundFont, WithoutASoundFontTheEngineDoesNotComeUpAndAllStaysSilent) {
   std::vector<float> block(2 * kBlock);
   audio.Mixer().Mix(block.data(), kBlock);
   EXPECT_EQ(test_tunes::Peak(block), 0.0f);
-  EXPECT_NE(LastAudioError().find("SoundFont"), std::string::npos);
+  music.MusicInit();
+  const std::vector<std::string> warnings = messages.Warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("wirangga.audio: no General MIDI SoundFont found (looked for /nonexistent/none.sf2)", 0), 0u)
+      << warnings[0];
+  EXPECT_NE(warnings[0].find("timgm6mb-soundfont"), std::string::npos) << warnings[0];
 }
 
 // A deferred start leaves the SoundFont alone until Start, whose call-back
@@ -308,7 +316,7 @@ TEST(FluidSoundFont, ADeferredStartLoadsTheSoundFontOnlyFromStartOnAndSaysWhenIt
     std::unique_lock<std::mutex> lock(mutex);
     ASSERT_TRUE(told.wait_for(lock, std::chrono::seconds(30), [&] { return ready > 0; }));
   }
-  EXPECT_NE(seen, "") << LastAudioError();
+  EXPECT_NE(seen, "");
   // A later call-back, once the load is over, comes at once.
   audio.Start([&] { ++ready; });
   EXPECT_EQ(ready, 2);
@@ -330,14 +338,14 @@ TEST(FluidSoundFont, ATunePlayedBeforeTheSoundFontIsInStartsFromItsBeginningOnce
   music.SongFile[1] = "Music1.mid";
 
   music.MusicInit();
-  EXPECT_TRUE(music.MusicReady) << LastAudioError();
+  EXPECT_TRUE(music.MusicReady);
   music.MusicLoad(1);
   music.MusicVolume(75);
   music.MusicPlay();
   auto playing = [&] { return audio.Midi().IsPlaying(music.Performance(), music.Segment(), music.SegmentState()); };
   EXPECT_TRUE(playing());
 
-  ASSERT_TRUE(audio.Synth().WaitUntilLoaded()) << LastAudioError();
+  ASSERT_TRUE(audio.Synth().WaitUntilLoaded());
   EXPECT_NE(audio.Synth().SoundFontPath(), "");
   EXPECT_TRUE(playing());
   // Two beats of marimba: heard at once, over after about a second.

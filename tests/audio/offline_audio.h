@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio_system.h"
+#include "clip_store.h"
 
 inline constexpr int kDeviceBlock = 512;
 
@@ -16,6 +17,7 @@ inline AudioOptions OfflineAudio(std::vector<std::string> soundFontPlaces = {}) 
   // A test ends only once the audio's threads have: nothing is left running.
   options.endWithin = std::chrono::minutes(2);
   options.soundFontPlaces = std::move(soundFontPlaces);
+  options.clipImage = [](int id) { return FindClip("sounds", id); };
   return options;
 }
 

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "audio_log.h"
 #include "audio_system.h"
+#include "manual_clock.h"
 #include "mod_dx_music.h"
 #include "sdl_audio_output.h"
 #include "test_tunes.h"
@@ -218,7 +218,7 @@ TEST_F(PulseServer, AClipAndATuneAreHeardAndStoppingTheMusicSilencesIt) {
   options.driver = "pulseaudio";
   options.endWithin = 2min;
   AudioSystem audio(options);
-  ASSERT_TRUE(audio.WaitForDevice()) << LastAudioError();
+  ASSERT_TRUE(audio.WaitForDevice());
 
   // Nothing asked yet: the sink is silent.
   std::size_t mark = monitor.Frames();
@@ -240,7 +240,7 @@ TEST_F(PulseServer, AClipAndATuneAreHeardAndStoppingTheMusicSilencesIt) {
   music.MusicLoad(1);
   music.MusicVolume(music.Volume);
   music.MusicPlay();
-  ASSERT_TRUE(music.MusicReady) << LastAudioError();
+  ASSERT_TRUE(music.MusicReady);
   EXPECT_GT(LoudestWindow(monitor.After(mark, AudioMixer::kRate * 2)), kHeard);
 
   // "&Off": the music stops; after the server's own latency the sink falls
@@ -280,20 +280,31 @@ int WaitForStreams(int streams, std::chrono::milliseconds limit) {
   return now;
 }
 
-// Silence closes the stream after a short while; the next clip opens it
-// again and is heard, its head included.
+// Silence closes the stream once it has lasted kRestAfter on the audio's
+// clock, and not before; the next clip opens it again and is heard, its
+// head included. The clock is the test's, so the seconds pass at once.
 TEST_F(PulseServer, TheStreamClosesAfterASilenceAndTheNextClipOpensItAgain) {
   MonitorRecording monitor;
   ASSERT_TRUE(monitor.Start());
+  ManualClock clock;
   AudioOptions options;
   options.driver = "pulseaudio";
   options.endWithin = 2min;
+  options.clock = clock.Clock();
   AudioSystem audio(options);
   EXPECT_EQ(WaitForStreams(0, 1s), 0) << "a stream opened with nothing to play";
-  ASSERT_TRUE(audio.WaitForDevice()) << LastAudioError();
+  ASSERT_TRUE(audio.WaitForDevice());
   EXPECT_EQ(WaitForStreams(1, 5s), 1);
 
-  EXPECT_EQ(WaitForStreams(0, SdlAudioOutput::kRestAfter + 5s), 0) << "the stream stayed open in silence";
+  // A silence a moment short of the rest: the device looks at it some
+  // sixty times and stays open.
+  clock.Advance(SdlAudioOutput::kRestAfter - 10ms);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(audio.DeviceOpen()) << "the device rested before the silence was long enough";
+  EXPECT_EQ(OpenStreams(), 1);
+
+  clock.Advance(10ms);
+  EXPECT_EQ(WaitForStreams(0, 5s), 0) << "the stream stayed open in silence";
   EXPECT_FALSE(audio.DeviceOpen());
 
   const std::vector<std::uint8_t> clip = ToneClip();
