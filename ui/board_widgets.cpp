@@ -8,18 +8,6 @@
 #include <QPainter>
 #include <QTimer>
 
-QPixmap LoadPicture(const QString& name) {
-  const QString base = ":/pictures/" + name;
-  if (qApp && qApp->devicePixelRatio() > 1.0 && QFile::exists(base + "@2x.png")) {
-    QPixmap twice(base + "@2x.png", "PNG");
-    if (!twice.isNull()) {
-      twice.setDevicePixelRatio(2.0);
-      return twice;
-    }
-  }
-  return QPixmap(base + ".png", "PNG");
-}
-
 void PictureBox::SetPicture(const QPixmap& picture) {
   // Both are often null (an empty pit); comparing keys spares a repaint.
   if (picture.cacheKey() == picture_.cacheKey()) return;

@@ -6,9 +6,6 @@
 #include <QPixmap>
 #include <QWidget>
 
-// Loads an embedded picture, taking its "@2x" twin on a high-DPI screen.
-// A picture that cannot be read comes back null and is simply not drawn.
-QPixmap LoadPicture(const QString& name);
 
 // An image control: draws its picture at its top-left corner at the
 // picture's own size, and nothing else, so the board shows through wherever

@@ -12,8 +12,10 @@
 #include <QVBoxLayout>
 
 #include "board_accessible.h"
+#include "board_layout.h"
 #include "board_widgets.h"
 #include "dialogs.h"
+#include "embedded_pictures.h"
 #include "main_menu.h"
 #include "mod_dx_music.h"
 #include "module1.h"
@@ -27,13 +29,13 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int kClientWidth = 429;   // 6435 twips
 constexpr int kClientHeight = 403;  // 6045 twips
 
-// Top-left corners of the thirteen pits, in pixels, clockwise from the top.
-constexpr std::array<QPoint, kPits + 1> kPitAt = {{
-    {0, 0},
-    {210, 86}, {255, 107}, {288, 144}, {296, 192}, {283, 241}, {248, 277}, {198, 295},
-    {148, 287}, {107, 254}, {88, 208}, {91, 159}, {117, 115}, {161, 90},
-}};
-constexpr int kPitSize = 44;
+// The pits lie where the board picture has its hollows.
+static_assert(boardlayout::kPitTopLeft.size() == kPits);
+constexpr int kPitSize = boardlayout::kPitSize;
+QPoint PitTopLeft(int pit) {
+  const boardlayout::Corner at = boardlayout::kPitTopLeft[pit - 1];
+  return {at.x, at.y};
+}
 // Keys reach a pit as the pointer would, at the middle of its image.
 constexpr float kPitMiddle = kPitSize / 2 * kTwipsPerPixel;
 
@@ -94,15 +96,6 @@ std::int16_t ShiftOf(Qt::KeyboardModifiers m) {
   if (m & Qt::ControlModifier) bits |= 2;
   if (m & Qt::AltModifier) bits |= 4;
   return static_cast<std::int16_t>(bits);
-}
-
-// What the window's frame adds around its client area (nothing while the
-// window manager has not framed it yet).
-QMargins FrameMargins(const QWidget& window) {
-  const QRect frame = window.frameGeometry();
-  const QRect client = window.geometry();
-  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-          frame.bottom() - client.bottom()};
 }
 
 // A name is counted in characters (code points), not in bytes.
@@ -181,14 +174,14 @@ void Form1::BuildControls() {
   layout->addWidget(board_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  for (int k = 1; k <= 4; ++k) pic_[k] = LoadPicture(QString("stone%1").arg(k));
+  for (int k = kPlainStone; k <= kChosenStone; ++k) pic_[k] = LoadPicture(QString("stone%1").arg(k));
 
   // Stacking from the bottom: the stones, Dez's face, then the labels, so
   // namalbl(2) is drawn over the lower edge of the face.
   for (int i = 1; i <= kPits; ++i) {
     box_[i] = new PictureBox(board_);
     box_[i]->setObjectName(QString("Box%1").arg(i));
-    box_[i]->setGeometry(QRect(kPitAt[i], QSize(kPitSize, kPitSize)));
+    box_[i]->setGeometry(QRect(PitTopLeft(i), QSize(kPitSize, kPitSize)));
     box_[i]->SetPicture(pic_[1]);
     box_[i]->SetPit(i);
     box_[i]->SetShown(kPlainStone);
@@ -200,7 +193,8 @@ void Form1::BuildControls() {
   board_->cursorBox = box_[cursorPit_];
   monsterpic_ = new PictureBox(board_);
   monsterpic_->setObjectName("monsterpic");
-  monsterpic_->setGeometry(340, 16, 65, 90);
+  monsterpic_->setGeometry(boardlayout::kDezTopLeft.x, boardlayout::kDezTopLeft.y, boardlayout::kDezWidth,
+                           boardlayout::kDezHeight);
   monsterpic_->SetPicture(LoadPicture("dez"));
 
   const QFont nameFont = LabelFont({"MS Sans Serif", "Microsoft Sans Serif"}, 11);  // 8.25 pt
@@ -236,11 +230,8 @@ void Form1::BuildControls() {
 // the screen its frame is not known (under a window manager it comes when
 // the window is mapped): the window is centred again once it is.
 void Form1::CentreOnScreen() {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QMargins margins = FrameMargins(*this);
-  centredFor_ = margins;
-  move(CentredFrameTopLeft(screen->availableGeometry(), size(), margins));
+  centredFor_ = FrameMargins(*this);
+  CentreWindow(*this, QGuiApplication::primaryScreen());
 }
 
 void Form1::showEvent(QShowEvent* event) {
@@ -571,7 +562,7 @@ void Form1::about1_Click() { side_.ShowAbout(); }
 
 void Form1::SetBoxPicture(std::int16_t i, std::int16_t k) {
   if (i < 1 || i > kPits) return;
-  const std::int16_t shown = k >= 1 && k <= 4 ? k : std::int16_t{kNoPicture};
+  const std::int16_t shown = k >= kPlainStone && k <= kChosenStone ? k : std::int16_t{kNoPicture};
   box_[i]->SetPicture(shown != kNoPicture ? pic_[shown] : QPixmap());
   const int before = box_[i]->Shown();
   box_[i]->SetShown(shown);

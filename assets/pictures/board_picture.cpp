@@ -236,7 +236,12 @@ void drawNamePlate(QPainter& p, QRectF r) {
 
 std::array<QPointF, 13> pitCentres() {
   std::array<QPointF, 13> centres;
-  for (std::size_t i = 0; i < centres.size(); ++i) centres[i] = kPitTopLeft[i] + kPitCentreOffset;
+  // Each hollow is centred in its pit's square.
+  constexpr double half = boardlayout::kPitSize / 2.0;
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    const boardlayout::Corner at = boardlayout::kPitTopLeft[i];
+    centres[i] = QPointF(at.x + half, at.y + half);
+  }
   return centres;
 }
 

@@ -4,14 +4,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
@@ -19,6 +17,8 @@
 #include <vector>
 
 #include "dialogs.h"
+#include "embedded_pictures.h"
+#include "window_placement.h"
 
 namespace {
 
@@ -33,10 +33,9 @@ class PictureWindow : public QWidget {
 public:
   PictureWindow(const QString& picture, const QString& title, QSize size, bool closesOnClick)
       : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
-        picture_(QStringLiteral(":/pictures/%1.png").arg(picture)),
-        sharpPicture_(QStringLiteral(":/pictures/%1@2x.png").arg(picture)),
+        picture_(LoadPicture(picture, 1.0)),
+        sharpPicture_(LoadPicture(picture, 2.0)),
         closesOnClick_(closesOnClick) {
-    sharpPicture_.setDevicePixelRatio(2.0);
     setWindowTitle(title);
     setFixedSize(size);
     // Tool windows do not keep the program running by default; the ones
@@ -53,13 +52,7 @@ public:
 
   // Centred on the screen the player is looking at: the one of the active
   // window (the main window, usually), else the primary one.
-  void Centre() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (QWidget* active = QApplication::activeWindow()) screen = active->screen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-  }
+  void Centre() { CentreWindow(*this, ScreenInView()); }
 
   void BringToFront() {
     show();
