@@ -6,10 +6,13 @@
 #include <QMenuBar>
 #include <QSignalBlocker>
 
+#include "shared_access_keys.h"
 #include "tune_titles.h"
 
 MainMenu::MainMenu(QWidget* owner, MenuHandlers h) : bar_(new QMenuBar(owner)) {
   bar_->setNativeMenuBar(false);
+  // "&Settings" and "&Song" share S; a greyed Song must not take the letter.
+  new SharedAccessKeys(bar_);
   auto single = [](QMenu* menu, const QString& caption, std::function<void()> handler) {
     QAction* action = menu->addAction(caption);
     QObject::connect(action, &QAction::triggered, action, [handler] {

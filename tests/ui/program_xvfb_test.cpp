@@ -102,10 +102,31 @@ protected:
     x.RunTool("xdotool", {"mousemove", "0", "0"});
     Focus(window);
   }
+  // twm as the window manager, when it is installed.
+  void StartWindowManager() {
+    const QString twm = QStandardPaths::findExecutable("twm");
+    if (twm.isEmpty()) return;
+    ASSERT_TRUE(x.Ready());
+    QFile rc(wmDir.path() + "/twmrc");
+    ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+    // Windows go where they ask to go, with a title bar and no border (the
+    // border of X itself would lie outside the frame that the program sees).
+    rc.write("UsePPosition \"on\"\nBorderWidth 0\nTitleFont \"fixed\"\n");
+    rc.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.Display());
+    wm.setProcessEnvironment(env);
+    wm.setStandardOutputFile(QProcess::nullDevice());
+    wm.start(twm, {"-f", rc.fileName()});
+    ASSERT_TRUE(wm.waitForStarted(10000));
+    QThread::msleep(500);
+  }
   void TearDown() override {
-    if (program.state() != QProcess::NotRunning) {
-      program.kill();
-      program.waitForFinished(5000);
+    for (QProcess* p : {&program, &wm}) {
+      if (p->state() != QProcess::NotRunning) {
+        p->kill();
+        p->waitForFinished(5000);
+      }
     }
   }
   void Focus(const QString& w) { x.RunTool("xdotool", {"windowfocus", "--sync", w}); }
@@ -123,6 +144,22 @@ protected:
   bool ShowsStone(const QImage& client, int pit) const {
     const QRect middle(kPits[pit - 1] + QPoint(12, 12), QSize(20, 20));
     return MeanDifference(client.copy(middle), bareBoard.copy(middle)) > 8;
+  }
+  // The captions on the menu bar that are drawn in black, as runs of dark
+  // columns: a greyed caption has no dark pixel. With the music on, all four
+  // are black; with it off, "&Song" is greyed and three are. -1 while the
+  // window cannot be read.
+  int BlackCaptions() {
+    const QImage shot = x.Screenshot(window);
+    if (shot.isNull() || shot.height() <= kClientHeight) return -1;
+    int runs = 0, gap = shot.width();
+    for (int col = 0; col < shot.width(); ++col) {
+      bool dark = false;
+      for (int row = 0; row < shot.height() - kClientHeight && !dark; ++row) dark = qGray(shot.pixel(col, row)) < 80;
+      if (dark && gap > 6) ++runs;  // letters of one caption lie closer together
+      gap = dark ? 0 : gap + 1;
+    }
+    return runs;
   }
   QImage Client() {
     const QImage shot = x.Screenshot(window);
@@ -158,6 +195,8 @@ protected:
 
   XvfbServer x;
   QProcess program;
+  QTemporaryDir wmDir;
+  QProcess wm;
   QString window;
   QImage bareBoard = QImage(":/pictures/board.png").convertToFormat(QImage::Format_RGB32);
 };
@@ -236,28 +275,34 @@ TEST_F(Program, AGameAgainstDezPlayedWithTheKeyboardThenTheVictoryWindowKeepsThe
   EXPECT_EQ(program.exitCode(), 0);
 }
 
+// "&Settings" and "&Song" share the letter S, and switching the music off
+// greys Song. Right after that, Alt+S must still open Settings, so that
+// Alt+S, M, L brings the music back at the first try; three times over, one
+// key per step, under a window manager as on a desktop (without one when
+// twm is missing).
+TEST_F(Program, TheMusicGoesOffAndOnAgainFromTheKeyboardAtTheFirstTryEachTime) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  Start();
+  int captions = -1;
+  ASSERT_TRUE(WaitFor([&] { return (captions = BlackCaptions()) == 4; }, 30000))
+      << "the menu bar shows " << captions << " captions in black, expected all four";
+  for (int round = 1; round <= 3; ++round) {
+    Keys({"alt+s", "m", "o"});
+    ASSERT_TRUE(WaitFor([&] { return (captions = BlackCaptions()) == 3; }, 20000))
+        << "round " << round << ": the music did not go off (Song is not greyed); " << captions
+        << " captions in black";
+    Keys({"alt+s", "m", "l"});
+    ASSERT_TRUE(WaitFor([&] { return (captions = BlackCaptions()) == 4; }, 20000))
+        << "round " << round << ": the music did not come on again (Song stays greyed); " << captions
+        << " captions in black";
+  }
+}
+
 // Under a window manager that frames its windows, the frame is centred on
 // the screen, not only the client area.
 TEST_F(Program, IsCentredWithItsFrameUnderAWindowManager) {
-  const QString twm = QStandardPaths::findExecutable("twm");
-  if (twm.isEmpty()) GTEST_SKIP() << "twm is not installed";
-  ASSERT_TRUE(x.Ready());
-  QTemporaryDir dir;
-  QFile rc(dir.path() + "/twmrc");
-  ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
-  // Windows go where they ask to go, with a title bar and no border (the
-  // border of X itself would lie outside the frame that the program sees).
-  rc.write("UsePPosition \"on\"\nBorderWidth 0\nTitleFont \"fixed\"\n");
-  rc.close();
-  QProcess wm;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", x.Display());
-  wm.setProcessEnvironment(env);
-  wm.setStandardOutputFile(QProcess::nullDevice());
-  wm.start(twm, {"-f", rc.fileName()});
-  ASSERT_TRUE(wm.waitForStarted(10000));
-  QThread::msleep(500);
-
+  if (QStandardPaths::findExecutable("twm").isEmpty()) GTEST_SKIP() << "twm is not installed";
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
   Start();
   // The frame: the window's ancestor just below the root.
   auto frameOf = [&](const QString& w) {
@@ -293,8 +338,6 @@ TEST_F(Program, IsCentredWithItsFrameUnderAWindowManager) {
                        << ", client " << client.x() << "," << client.y() << " " << client.width() << "x"
                        << client.height();
   EXPECT_GT(frame.height(), client.height()) << "twm gave the window no title bar";
-  wm.kill();
-  wm.waitForFinished(5000);
 }
 
 }  // namespace
