@@ -3,27 +3,27 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 
 #include "board_widgets.h"
+#include "game.h"
 
 namespace {
-
-constexpr int kLit = 2;
-constexpr int kPressed = 3;
-constexpr int kChosen = 4;
 
 // The widget children a screen reader should see, in the order it reads
 // them: the pits by number first, then whatever else the board holds (Dez's
 // face, the names, the clock, the turn line). The ring is no element of its
 // own: it only marks the focus, which the focused pit carries.
 QList<QWidget*> ReadableChildren(const BoardSurface* board) {
-  QList<QWidget*> pits(13, nullptr);
+  QList<QWidget*> pits(kPits, nullptr);
   QList<QWidget*> rest;
   for (QObject* child : board->children()) {
     auto* widget = qobject_cast<QWidget*>(child);
     if (!widget || widget == board->ring || widget->isWindow()) continue;
     const auto* box = dynamic_cast<const PictureBox*>(widget);
-    if (box && box->Pit() >= 1 && box->Pit() <= 13) {
+    if (box && box->Pit() >= 1 && box->Pit() <= kPits) {
       pits[box->Pit() - 1] = widget;
     } else {
       rest.push_back(widget);
@@ -67,7 +67,9 @@ public:
 
   QString text(QAccessible::Text t) const override {
     switch (t) {
-      case QAccessible::Name: return QString::number(Box()->Pit());
+      // A screen reader reads the name, then the description: "Pit 5, stone"
+      // (the number alone would be read as a bare "5").
+      case QAccessible::Name: return QStringLiteral("Pit %1").arg(Box()->Pit());
       case QAccessible::Description:
       case QAccessible::Value: return PitShowsText(Box()->Shown());
       default: return QAccessibleWidget::text(t);
@@ -79,15 +81,15 @@ public:
     s.focusable = true;
     s.focused = board && board->hasFocus() && board->cursorBox == Box();
     s.checkable = true;
-    s.checked = Box()->Shown() == kChosen;
-    s.pressed = Box()->Shown() == kPressed;
-    s.hotTracked = Box()->Shown() == kLit;
+    s.checked = Box()->Shown() == kChosenStone;
+    s.pressed = Box()->Shown() == kPressedStone;
+    s.hotTracked = Box()->Shown() == kLitStone;
     return s;
   }
 };
 
 QAccessibleInterface* BoardFactory(const QString&, QObject* object) {
-  if (auto* box = dynamic_cast<PictureBox*>(object); box && box->Pit() >= 1 && box->Pit() <= 13) {
+  if (auto* box = dynamic_cast<PictureBox*>(object); box && box->Pit() >= 1 && box->Pit() <= kPits) {
     return new PitAccessible(box);
   }
   if (auto* board = dynamic_cast<BoardSurface*>(object)) return new BoardAccessible(board);
@@ -99,17 +101,39 @@ Announcer g_announcer = SendToQt;
 
 QAccessible::State StatesOf(int pictureNumber) {
   QAccessible::State s;
-  s.checked = pictureNumber == kChosen;
-  s.pressed = pictureNumber == kPressed;
-  s.hotTracked = pictureNumber == kLit;
+  s.checked = pictureNumber == kChosenStone;
+  s.pressed = pictureNumber == kPressedStone;
+  s.hotTracked = pictureNumber == kLitStone;
   return s;
 }
+
+// When the board takes the focus (the window is activated, a menu or a
+// dialog closes), Qt tells a screen reader of the board itself, after the
+// focus-in event; the cursor's pit, the board's focus child, is told right
+// after it. Else the reader stays on "Board" until an arrow key moves the
+// cursor.
+class CursorFocusOnFocusIn : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::FocusIn) return false;
+    if (auto* board = dynamic_cast<BoardSurface*>(watched)) {
+      QMetaObject::invokeMethod(
+          this, [board = QPointer<BoardSurface>(board)] { if (board) AnnounceCursorOn(board->cursorBox); },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
 void InstallBoardAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(BoardFactory);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+      app->installEventFilter(new CursorFocusOnFocusIn(app));
+    }
     return true;
   }();
   (void)installed;
@@ -117,10 +141,10 @@ void InstallBoardAccessibility() {
 
 QString PitShowsText(int pictureNumber) {
   switch (pictureNumber) {
-    case 1: return QStringLiteral("stone");
-    case kLit: return QStringLiteral("lit stone");
-    case kPressed: return QStringLiteral("pressed stone");
-    case kChosen: return QStringLiteral("chosen stone");
+    case kPlainStone: return QStringLiteral("stone");
+    case kLitStone: return QStringLiteral("lit stone");
+    case kPressedStone: return QStringLiteral("pressed stone");
+    case kChosenStone: return QStringLiteral("chosen stone");
     default: return QStringLiteral("empty");
   }
 }

@@ -81,7 +81,7 @@ TEST_F(AccessibleWindow, TheBoardListsTheThirteenPitsByNumberThenTheFaceAndTheTe
     QAccessibleInterface* pit = board->child(i - 1);
     ASSERT_NE(pit, nullptr);
     EXPECT_EQ(pit->object(), h.form->Box(i));
-    EXPECT_EQ(pit->text(QAccessible::Name), QString::number(i));
+    EXPECT_EQ(pit->text(QAccessible::Name), QString("Pit %1").arg(i));
     EXPECT_EQ(pit->role(), QAccessible::Button);
     EXPECT_EQ(pit->parent()->object(), h.form->Board());
     EXPECT_EQ(board->indexOfChild(pit), i - 1);
@@ -208,6 +208,25 @@ TEST_F(AccessibleWindow, TheKeyboardCursorIsTheFocus) {
   h.dialogs.boxes.push_back(RestartQuestion(MsgAnswer::OK));
   h.form->play1_Click();
   EXPECT_EQ(board->focusChild()->object(), h.form->Box(1));
+}
+
+// Qt announces the board itself when it takes the focus back (the window
+// is activated, a menu or a dialog closes); the cursor's pit is announced
+// right after, else a reader stays on "Board" until an arrow key is used.
+TEST_F(AccessibleWindow, TheBoardTakingTheFocusBackAnnouncesTheCursorsPit) {
+  h.form->play1_Click();
+  h.Tick(1, 13);
+  QTest::keyClick(h.form->windowHandle(), Qt::Key_Right);
+  h.form->Board()->clearFocus();
+  ASSERT_FALSE(h.form->Board()->hasFocus());
+  Listening ears;
+  h.form->Board()->setFocus();
+  QCoreApplication::processEvents();
+  std::vector<QObject*> focused;
+  for (const HeardEvent& e : ears.heard) {
+    if (e.type == QAccessible::Focus) focused.push_back(e.object);
+  }
+  EXPECT_EQ(focused, std::vector<QObject*>({h.form->Box(2)}));
 }
 
 }  // namespace
