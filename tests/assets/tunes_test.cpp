@@ -215,13 +215,17 @@ INSTANTIATE_TEST_SUITE_P(Tunes, EachTune, testing::Values(1, 2, 3, 4),
                          [](const testing::TestParamInfo<int>& info) { return "Music" + std::to_string(info.param); });
 
 TEST(FourTunes, AreFourDifferentPiecesWithFourTitles) {
-  std::set<Bytes> files;
+  std::vector<Bytes> files;
   std::set<std::string> titles;
   for (int n = 1; n <= 4; ++n) {
-    files.insert(load(n));
+    files.push_back(load(n));
     titles.insert(withoutAmpersand(kTuneTitles[std::size_t(n - 1)]));
   }
-  EXPECT_EQ(files.size(), 4u);
+  // Every pair differs (compared with ==, as GCC 12 warns falsely about
+  // the memcmp of ordering vectors in a set).
+  for (std::size_t a = 0; a < files.size(); ++a) {
+    for (std::size_t b = a + 1; b < files.size(); ++b) EXPECT_NE(files[a], files[b]) << a + 1 << " and " << b + 1;
+  }
   EXPECT_EQ(titles.size(), 4u);
   for (const std::string& t : titles) EXPECT_FALSE(t.empty());
 }

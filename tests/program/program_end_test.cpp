@@ -117,7 +117,8 @@ TEST(ProgramEnd, ClosingTheWindowAtAnyMomentOfTheFirstTwoSecondsEndsPromptlyAndC
     EXPECT_EQ(ending.status, 0);
     EXPECT_EQ(ending.errors, "");
     longest = std::max(longest, ending.secondsToEnd);
-    times += (times.empty() ? "" : " ") + std::to_string(static_cast<int>(ending.secondsToEnd * 1e3));
+    if (!times.empty()) times += ' ';
+    times += std::to_string(static_cast<int>(ending.secondsToEnd * 1e3));
   }
   std::printf("the longest end took %.0f ms after its close request (%s)\n", longest * 1e3, times.c_str());
   std::filesystem::remove(errorFile);
