@@ -15,6 +15,10 @@ WIRANGGA_TEST_PACKAGES="$WIRANGGA_PACKAGE_PACKAGES libgtest-dev xvfb x11-utils x
 # clang with libFuzzer and its sanitizers.
 WIRANGGA_FUZZ_PACKAGES="cmake ninja-build pkg-config libfluidsynth-dev clang libclang-rt-14-dev"
 WIRANGGA_TEST_PACKAGES="$WIRANGGA_TEST_PACKAGES $WIRANGGA_FUZZ_PACKAGES"
+# Meeting the game where people run it: a screen reader's D-Bus session and
+# AT-SPI bus with Python's AT-SPI client, a headless Wayland compositor with
+# Qt's Wayland platform, and the tools that compare two package builds.
+WIRANGGA_TEST_PACKAGES="$WIRANGGA_TEST_PACKAGES dbus at-spi2-core python3-pyatspi weston qt6-wayland diffoscope-minimal strip-nondeterminism"
 
 ensure_packages() {
   local missing=()

@@ -70,6 +70,21 @@ for link in "$root/games/wirangga" "$root/lib/games/wirangga/Music"; do
   [ "${target#/}" = "$target" ] || fail "$link points absolutely to $target"
 done
 [ "$(readlink -f "$root/games/wirangga")" = "$(readlink -f "$program")" ] || fail "the launcher does not lead to the program"
+# The sound module sits beside the program, which opens it at run time: the
+# module links SDL2, FluidSynth and ALSA, and the program none of them.
+module=$root/lib/games/wirangga/libwirangga-audio.so
+if [ -f "$module" ] && [ ! -L "$module" ]; then
+  [ "$(readelf -hW "$module" 2> /dev/null | awk '$1 == "Type:" { print $2 }')" = DYN ] || fail "$module is no shared object"
+  needed_by() { readelf -dW "$1" 2> /dev/null | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
+  module_needs=$(needed_by "$module")
+  program_needs=$(needed_by "$program")
+  for library in libSDL2 libfluidsynth libasound; do
+    grep -q "^$library[-.]" <<< "$module_needs" || fail "the sound module does not link $library: $(paste -sd' ' <<< "$module_needs")"
+    if grep -q "^$library[-.]" <<< "$program_needs"; then fail "the program links $library itself"; fi
+  done
+else
+  fail "no sound module libwirangga-audio.so beside the program"
+fi
 for n in 1 2 3 4; do
   tune=$root/lib/games/wirangga/Music/Music$n.mid
   [ -f "$tune" ] || fail "no Music$n.mid beside the program"
