@@ -23,6 +23,7 @@
 #include "audio_system.h"
 #include "manual_clock.h"
 #include "mod_dx_music.h"
+#include "monitor_recording.h"
 #include "sdl_audio_output.h"
 #include "test_tunes.h"
 
@@ -55,90 +56,21 @@ bool OnPath(const std::string& program) {
   return RunCommand({"sh", "-c", "command -v " + program}, 5) == 0;
 }
 
-// Records the sink's monitor as float stereo at 44100 Hz, all the time, so
-// what was played can be looked up by the frame count at which it was asked.
-class MonitorRecording {
+// The sink's monitor, recorded with parec in this process's environment,
+// which the suite points at its server.
+class MonitorRecording : public monitor_recording::Recording {
 public:
-  bool Start() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {"timeout", "-k", "2", "90", "parec", "-d", "test.monitor", "--raw",
-                                     "--format=float32le", "--channels=2", "--rate=44100",
-                                     "--latency-msec=20"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const int spawned = posix_spawnp(&pid_, "timeout", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-      close(fds[0]);
-      return false;
-    }
-    reader_ = std::thread([this, fd = fds[0]] {
-      std::vector<float> chunk(4096);
-      for (;;) {
-        const ssize_t got = read(fd, chunk.data(), chunk.size() * sizeof(float));
-        if (got <= 0) break;
-        std::lock_guard<std::mutex> lock(mutex_);
-        samples_.insert(samples_.end(), chunk.begin(), chunk.begin() + got / sizeof(float));
-      }
-      close(fd);
-    });
-    return true;
-  }
-
-  void Stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      pid_ = 0;
-    }
-    if (reader_.joinable()) reader_.join();
-  }
-
-  ~MonitorRecording() { Stop(); }
-
-  std::size_t Frames() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return samples_.size() / 2;
-  }
-
-  // Waits until `frames` frames past `from` have been recorded (at most a
-  // little longer than they last) and answers them.
-  std::vector<float> After(std::size_t from, std::size_t frames) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s +
-                          std::chrono::milliseconds(frames * 1000 / AudioMixer::kRate);
-    while (Frames() < from + frames && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(10ms);
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    const std::size_t end = std::min(samples_.size(), 2 * (from + frames));
-    const std::size_t begin = std::min(end, 2 * from);
-    return std::vector<float>(samples_.begin() + begin, samples_.begin() + end);
-  }
+  MonitorRecording() : Recording(std::vector<std::string>(environ, environ + EnvironmentSize())) {}
 
 private:
-  pid_t pid_ = 0;
-  std::thread reader_;
-  std::mutex mutex_;
-  std::vector<float> samples_;
+  static std::size_t EnvironmentSize() {
+    std::size_t n = 0;
+    while (environ[n] != nullptr) ++n;
+    return n;
+  }
 };
 
-// The loudest 50 ms stretch of a recording, as RMS.
-double LoudestWindow(const std::vector<float>& samples) {
-  const std::size_t window = 2 * AudioMixer::kRate / 20;
-  double best = 0;
-  for (std::size_t at = 0; at + window <= samples.size(); at += window / 2) {
-    best = std::max(best, test_tunes::Rms(std::vector<float>(samples.begin() + at, samples.begin() + at + window)));
-  }
-  return best;
-}
+using monitor_recording::LoudestWindow;
 
 // A second of 440 Hz at half scale, mono 16-bit at 22050 Hz.
 std::vector<std::uint8_t> ToneClip() {
