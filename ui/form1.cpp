@@ -15,7 +15,6 @@
 #include "board_layout.h"
 #include "board_widgets.h"
 #include "dialogs.h"
-#include "embedded_pictures.h"
 #include "main_menu.h"
 #include "mod_dx_music.h"
 #include "module1.h"
@@ -122,20 +121,20 @@ Form1::Form1(Dialogs& dialogs, Module1& module1, modDXMusic& music, SideWindows&
 Form1::~Form1() = default;
 
 void Form1::BuildControls() {
+  // The pictures are decoded on the side while the controls are made; they
+  // are all in place at the end, long before the window is shown. The
+  // window carries the desktop's whole icon set; its 32 x 32 member is the
+  // 16-colour window icon.
+  QStringList iconFiles;
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) iconFiles << QStringLiteral(":/icons/%1x%1.png").arg(size);
+  PictureReader pictures({"board", "stone1", "stone2", "stone3", "stone4", "dez"}, iconFiles,
+                         qApp->devicePixelRatio());
+
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("Wirangga 1.0"));
   // A fixed single border: minimize and close, no maximize.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  // Pixmaps read as PNG outright: letting QIcon guess the format would load
-  // every image plugin there is, which costs more than the whole window.
-  // The window carries the desktop's whole icon set; its 32 x 32 member is
-  // the 16-colour window icon.
-  QIcon icon;
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-    icon.addPixmap(QPixmap(QStringLiteral(":/icons/%1x%1.png").arg(size), "PNG"));
-  }
-  setWindowIcon(icon);
 
   menu_ = std::make_unique<MainMenu>(
       this, MenuHandlers{
@@ -152,7 +151,6 @@ void Form1::BuildControls() {
   board_ = new BoardSurface(this);
   board_->setObjectName("board");
   board_->setFixedSize(kClientWidth, kClientHeight);
-  board_->SetBoard(LoadPicture("board"));
   board_->onMouse = [this](QMouseEvent* e) { RoutePointer(e); };
   // The board takes the keyboard focus; the menu keeps its Alt keys, which
   // the menu bar sees before any widget does.
@@ -174,15 +172,12 @@ void Form1::BuildControls() {
   layout->addWidget(board_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  for (int k = kPlainStone; k <= kChosenStone; ++k) pic_[k] = LoadPicture(QString("stone%1").arg(k));
-
   // Stacking from the bottom: the stones, Dez's face, then the labels, so
   // namalbl(2) is drawn over the lower edge of the face.
   for (int i = 1; i <= kPits; ++i) {
     box_[i] = new PictureBox(board_);
     box_[i]->setObjectName(QString("Box%1").arg(i));
     box_[i]->setGeometry(QRect(PitTopLeft(i), QSize(kPitSize, kPitSize)));
-    box_[i]->SetPicture(pic_[1]);
     box_[i]->SetPit(i);
     box_[i]->SetShown(kPlainStone);
   }
@@ -195,7 +190,6 @@ void Form1::BuildControls() {
   monsterpic_->setObjectName("monsterpic");
   monsterpic_->setGeometry(boardlayout::kDezTopLeft.x, boardlayout::kDezTopLeft.y, boardlayout::kDezWidth,
                            boardlayout::kDezHeight);
-  monsterpic_->SetPicture(LoadPicture("dez"));
 
   const QFont nameFont = LabelFont({"MS Sans Serif", "Microsoft Sans Serif"}, 11);  // 8.25 pt
   namalbl_[1] = MakeLabel(board_, "namalbl1", "Player 1", QRect(32, 96, 47, 13), nameFont, Qt::black);
@@ -224,6 +218,14 @@ void Form1::BuildControls() {
 
   adjustSize();
   CentreOnScreen();
+
+  QIcon icon;
+  for (const QString& file : iconFiles) icon.addPixmap(pictures.File(file));
+  setWindowIcon(icon);
+  board_->SetBoard(pictures.Picture("board"));
+  for (int k = kPlainStone; k <= kChosenStone; ++k) pic_[k] = pictures.Picture(QString("stone%1").arg(k));
+  for (int i = 1; i <= kPits; ++i) box_[i]->SetPicture(pic_[kPlainStone]);
+  monsterpic_->SetPicture(pictures.Picture("dez"));
 }
 
 // The frame is centred, not only the client area. Before the window is on

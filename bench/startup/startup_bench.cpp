@@ -1,11 +1,29 @@
-// startup_bench.cpp: time from process start to the first painted frame, and peak memory, of the game and of a bare Qt window.
+// startup_bench.cpp: time from process start to the first mapped and painted window, CPU and peak memory, of the game beside a bare Qt window.
 //
 // Each program is started on a private Xvfb server. The benchmark watches
 // the server for new top-level windows and puts a damage monitor on each as
-// it is created, before the program can draw; the first damage report is
-// the first frame reaching the window. The program then runs on for a while
-// (the game loads its SoundFont in the background) and is stopped; its peak
+// it is created, before the program can draw; the first map report is the
+// window going on the screen, the first damage report the first frame
+// reaching it. As soon as the benchmark sees that report, the main thread's
+// processor time so far is read from the kernel: it moves far less than the
+// wall-clock figures when other work shares the machine. The program then runs on for a while (the
+// game loads its SoundFont in the background) and is stopped; its peak
 // resident memory comes from the kernel's account of the finished child.
+//
+// The programs share a private session bus, as on any desktop. Without one,
+// every Qt program starts dbus-launch to look for a bus when it first
+// thinks of accessibility, which takes longer than the window itself and
+// varies from run to run with the load of the machine.
+//
+// The yardstick is a bare Qt window with a menu bar over one label. Every
+// program is run once per round, the order turning by one each round, so a
+// slow spell of the machine falls on all of them alike.
+//
+// Run: startup_bench [runs] [game program ...]
+// With no program named, the game built beside this benchmark is timed;
+// naming an older build beside the new one compares the two in one run.
+// On a busy machine, run it with a raised priority (nice -n -10, as root):
+// its Xvfb and the programs inherit it.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,12 +36,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QProcess>
 
 #include "xvfb_server.h"
 
@@ -32,13 +54,66 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Sample {
+  double mapMs = -1;
   double firstFrameMs = -1;
+  double cpuMs = -1;      // the main thread's
+  double allCpuMs = -1;   // all threads'
   double peakMiB = -1;
+};
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The processor time a thread has had, from the scheduler's own account
+// (nanoseconds, first field); -1 if it cannot be read.
+double ThreadCpuMs(const std::string& task) {
+  std::ifstream stat(task + "/schedstat");
+  long long ns = -1;
+  if (!(stat >> ns)) return -1;
+  return ns / 1e6;
+}
+
+// The same for all of a process's threads together, those that have
+// already ended included.
+double ProcessCpuMs(pid_t pid) {
+  clockid_t clock;
+  timespec t{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return -1;
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A session bus of its own for the programs under test; stopped with it.
+class SessionBus {
+public:
+  SessionBus() {
+    bus_.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    if (!bus_.waitForStarted(10000)) return;
+    while (!bus_.canReadLine() && bus_.waitForReadyRead(10000)) {
+    }
+    address_ = QString::fromLocal8Bit(bus_.readLine()).trimmed().toStdString();
+  }
+  ~SessionBus() {
+    if (bus_.state() != QProcess::NotRunning) {
+      bus_.terminate();
+      if (!bus_.waitForFinished(5000)) bus_.kill();
+      bus_.waitForFinished(2000);
+    }
+  }
+  SessionBus(const SessionBus&) = delete;
+  SessionBus& operator=(const SessionBus&) = delete;
+
+  const std::string& Address() const { return address_; }  // empty: none
+
+private:
+  QProcess bus_;
+  std::string address_;
 };
 
 // One run: start the program, wait for its first frame, let it settle,
 // stop it, read its peak memory.
-Sample RunOnce(const std::string& display, const char* program, double settleSeconds) {
+Sample RunOnce(const std::string& display, const std::string& bus, const std::string& program,
+              double settleSeconds) {
   Sample sample;
   xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
   if (xcb_connection_has_error(c)) return sample;
@@ -54,12 +129,20 @@ Sample RunOnce(const std::string& display, const char* program, double settleSec
   xcb_discard_reply(c, xcb_get_input_focus(c).sequence);
   xcb_flush(c);
 
+  std::fflush(nullptr);
   const Clock::time_point start = Clock::now();
   const pid_t child = fork();
   if (child == 0) {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    execl(program, program, static_cast<char*>(nullptr));
+    if (!bus.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
+    // Its warnings would only be mixed into the table.
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+    }
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
 
@@ -68,6 +151,7 @@ Sample RunOnce(const std::string& display, const char* program, double settleSec
   while (sample.firstFrameMs < 0 && Clock::now() < giveUp) {
     xcb_generic_event_t* e = xcb_poll_for_event(c);
     if (!e) {
+      if (xcb_connection_has_error(c)) break;
       pollfd p{fd, POLLIN, 0};
       poll(&p, 1, 100);
       continue;
@@ -78,8 +162,12 @@ Sample RunOnce(const std::string& display, const char* program, double settleSec
       const xcb_damage_damage_t d = xcb_generate_id(c);
       xcb_damage_create(c, d, created->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
       xcb_flush(c);
+    } else if (type == XCB_MAP_NOTIFY) {
+      if (sample.mapMs < 0) sample.mapMs = MsSince(start);
     } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY) {
-      sample.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      sample.firstFrameMs = MsSince(start);
+      sample.cpuMs = ThreadCpuMs("/proc/" + std::to_string(child));
+      sample.allCpuMs = ProcessCpuMs(child);
     }
     std::free(e);
   }
@@ -102,42 +190,70 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+struct Program {
+  std::string name;
+  std::string path;
+  std::vector<double> maps, frames, cpus, allCpus, peaks;
+
+  void Add(const Sample& s) {
+    if (s.mapMs >= 0) maps.push_back(s.mapMs);
+    if (s.firstFrameMs >= 0) frames.push_back(s.firstFrameMs);
+    if (s.cpuMs >= 0) cpus.push_back(s.cpuMs);
+    if (s.allCpuMs >= 0) allCpus.push_back(s.allCpuMs);
+    if (s.peakMiB >= 0) peaks.push_back(s.peakMiB);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  std::vector<Program> programs;
+  programs.push_back({"bare Qt window", BARE_MENU_WINDOW_PROGRAM, {}, {}, {}, {}, {}});
+  for (int i = 2; i < argc; ++i) programs.push_back({argv[i], argv[i], {}, {}, {}, {}, {}});
+  if (programs.size() == 1) programs.push_back({"wirangga", WIRANGGA_PROGRAM, {}, {}, {}, {}, {}});
+  for (const Program& p : programs) {
+    if (access(p.path.c_str(), X_OK) != 0) {
+      std::fprintf(stderr, "startup_bench: %s is no program\n", p.path.c_str());
+      return 2;
+    }
+  }
+
   XvfbServer x;
   if (!x.Ready()) {
     std::fprintf(stderr, "startup_bench: Xvfb did not start\n");
     return 1;
   }
   const std::string display = x.Display().toStdString();
-  struct Program {
-    const char* name;
-    const char* path;
-    std::vector<double> frames, peaks;
-  };
-  Program programs[] = {{"wirangga", WIRANGGA_PROGRAM, {}, {}}, {"bare Qt window", BARE_WINDOW_PROGRAM, {}, {}}};
+  const SessionBus bus;
+  if (bus.Address().empty()) std::fprintf(stderr, "startup_bench: no session bus of its own; timing without\n");
 
-  // A warm-up run of each fills the file cache, then the two alternate.
-  for (Program& p : programs) RunOnce(display, p.path, 0.2);
+  // A warm-up run of each fills the file cache, then they take turns.
+  for (Program& p : programs) RunOnce(display, bus.Address(), p.path, 0.2);
+  const std::size_t n = programs.size();
   for (int r = 0; r < runs; ++r) {
-    for (Program& p : programs) {
-      const Sample s = RunOnce(display, p.path, 2.0);
-      if (s.firstFrameMs >= 0) p.frames.push_back(s.firstFrameMs);
-      if (s.peakMiB >= 0) p.peaks.push_back(s.peakMiB);
+    for (std::size_t k = 0; k < n; ++k) {
+      Program& p = programs[(r + k) % n];
+      p.Add(RunOnce(display, bus.Address(), p.path, 2.0));
     }
   }
 
-  std::printf("Start-up under Xvfb, medians of %d runs\n", runs);
-  std::printf("%-16s %22s %16s\n", "program", "first frame (ms)", "peak RSS (MiB)");
+  const Program& bare = programs[0];
+  const double bareMap = Median(bare.maps), bareFrame = Median(bare.frames), bareCpu = Median(bare.cpus);
+  std::printf("Start-up under Xvfb, medians of %d runs taken in turns; ratios to the bare window\n", runs);
+  const double bareAllCpu = Median(bare.allCpus);
+  std::printf("%-36s %9s %6s %11s %6s %9s %6s %9s %6s %10s %6s\n", "program", "map (ms)", "ratio", "frame (ms)",
+              "ratio", "cpu (ms)", "ratio", "all (ms)", "ratio", "peak (MiB)", "extra");
   for (const Program& p : programs) {
-    std::printf("%-16s %22.1f %16.1f\n", p.name, Median(p.frames), Median(p.peaks));
+    const double map = Median(p.maps), frame = Median(p.frames), cpu = Median(p.cpus), all = Median(p.allCpus),
+                 peak = Median(p.peaks);
+    std::printf("%-36s %9.1f %6.2f %11.1f %6.2f %9.1f %6.2f %9.1f %6.2f %10.1f %6.1f\n", p.name.c_str(), map,
+                map / bareMap, frame, frame / bareFrame, cpu, cpu / bareCpu, all, all / bareAllCpu, peak,
+                peak - Median(bare.peaks));
   }
-  const double timeRatio = Median(programs[0].frames) / Median(programs[1].frames);
-  const double extraMiB = Median(programs[0].peaks) - Median(programs[1].peaks);
-  std::printf("time ratio %.2f (target at most 1.25), extra memory %.1f MiB (target at most 15)\n", timeRatio,
-              extraMiB);
+  std::printf("map: the window mapped; frame: its first frame drawn; cpu, all: the processor time of the main\n"
+              "thread, of all threads by then; peak: peak resident memory.\n"
+              "Target: the game's window mapped and drawn within 1.15 times the bare one's.\n");
   return 0;
 }
