@@ -40,7 +40,11 @@ void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
 void Append32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-void AppendTag(std::vector<std::uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+// Byte by byte: GCC 12 takes a range insert into the still empty file for
+// an overflow (-Wstringop-overflow) when it inlines it.
+void AppendTag(std::vector<std::uint8_t>& b, const char* tag) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 bool IsTag(const std::uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
 // Exactly `count` bytes at `at`, or false.
