@@ -31,6 +31,9 @@ constexpr int kClientHeight = 403;  // 6045 twips
 // The pits lie where the board picture has its hollows.
 static_assert(boardlayout::kPitTopLeft.size() == kPits);
 constexpr int kPitSize = boardlayout::kPitSize;
+// The icon the window carries from the start.
+const QString kFirstIcon = QStringLiteral(":/icons/32x32.png");
+
 QPoint PitTopLeft(int pit) {
   const boardlayout::Corner at = boardlayout::kPitTopLeft[pit - 1];
   return {at.x, at.y};
@@ -122,12 +125,8 @@ Form1::~Form1() = default;
 
 void Form1::BuildControls() {
   // The pictures are decoded on the side while the controls are made; they
-  // are all in place at the end, long before the window is shown. The
-  // window carries the desktop's whole icon set; its 32 x 32 member is the
-  // 16-colour window icon.
-  QStringList iconFiles;
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) iconFiles << QStringLiteral(":/icons/%1x%1.png").arg(size);
-  PictureReader pictures({"board", "stone1", "stone2", "stone3", "stone4", "dez"}, iconFiles,
+  // are all in place at the end, long before the window is shown.
+  PictureReader pictures({"board", "stone1", "stone2", "stone3", "stone4", "dez"}, {kFirstIcon},
                          qApp->devicePixelRatio());
 
   setObjectName("Form1");
@@ -158,6 +157,7 @@ void Form1::BuildControls() {
   setFocusProxy(board_);
   board_->onKey = [this](QKeyEvent* e) { return BoardKey(e); };
   board_->onFirstPaint = [this] {
+    QTimer::singleShot(0, this, [this] { CarryTheWholeIconSet(); });
     if (firstFrame_) {
       firstFrame_();
     } else {
@@ -219,8 +219,10 @@ void Form1::BuildControls() {
   adjustSize();
   CentreOnScreen();
 
+  // The 32 x 32 icon, the 16-colour window icon, is what a window manager
+  // takes first; the rest of the set follows the first frame.
   QIcon icon;
-  for (const QString& file : iconFiles) icon.addPixmap(pictures.File(file));
+  icon.addPixmap(pictures.File(kFirstIcon));
   setWindowIcon(icon);
   board_->SetBoard(pictures.Picture("board"));
   for (int k = kPlainStone; k <= kChosenStone; ++k) pic_[k] = pictures.Picture(QString("stone%1").arg(k));
@@ -231,6 +233,16 @@ void Form1::BuildControls() {
 // The frame is centred, not only the client area. Before the window is on
 // the screen its frame is not known (under a window manager it comes when
 // the window is mapped): the window is centred again once it is.
+// The desktop's whole icon set, each size drawn for itself (a dock, a
+// task switcher and the window's title each take their own).
+void Form1::CarryTheWholeIconSet() {
+  QIcon icon;
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    icon.addPixmap(QPixmap(QStringLiteral(":/icons/%1x%1.png").arg(size), "PNG"));
+  }
+  setWindowIcon(icon);
+}
+
 void Form1::CentreOnScreen() {
   centredFor_ = FrameMargins(*this);
   CentreWindow(*this, QGuiApplication::primaryScreen());

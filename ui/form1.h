@@ -114,6 +114,7 @@ private:
   void ShowCursor(bool on);
   void StartNewGame();
   void CentreOnScreen();
+  void CarryTheWholeIconSet();
   void StartMusic();
   void FinishStartup();
   void AskNames();

@@ -3,6 +3,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -118,10 +120,19 @@ TEST_F(InstalledGame, StartsFromItsEntrysLauncherInAnotherFolderCarriesItsClassA
   ASSERT_TRUE(names.hasMatch()) << wmClass.toStdString();
   EXPECT_EQ(names.captured(2), DesktopKey(entry, "StartupWMClass"));
 
-  // The window carries the whole icon set (xprop would cut so long a
-  // property short without -len).
-  const QString icons = x.RunTool("xprop", {"-id", window, "-len", "100000000", "_NET_WM_ICON"});
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+  // The window carries the whole icon set once its first frame is up (xprop
+  // would cut so long a property short without -len).
+  const QList<int> sizes = {16, 22, 24, 32, 48, 64, 128, 256};
+  QString icons;
+  auto whole = [&icons, &sizes] {
+    return std::all_of(sizes.begin(), sizes.end(), [&icons](int size) { return icons.contains(QString("Icon (%1 x %1)").arg(size)); });
+  };
+  deadline.setRemainingTime(10000);
+  do {
+    icons = x.RunTool("xprop", {"-id", window, "-len", "100000000", "_NET_WM_ICON"});
+    if (!whole()) QThread::msleep(100);
+  } while (!whole() && !deadline.hasExpired());
+  for (int size : sizes) {
     EXPECT_TRUE(icons.contains(QString("Icon (%1 x %1)").arg(size))) << "no " << size << " pixel icon";
   }
 

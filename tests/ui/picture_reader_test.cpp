@@ -50,17 +50,14 @@ TEST(PictureReader, EndsQuietlyWhenNothingIsTaken) {
 }
 
 // Whatever is read on the side, the window is complete once it is made:
-// before it is ever shown it carries the whole icon set, draws the board
-// picture and shows the plain stone in every pit and Dez's face.
+// before it is ever shown it carries the 32-pixel icon, draws the board
+// picture and shows the plain stone in every pit and Dez's face; the rest
+// of the icon set follows its first frame.
 TEST(PictureReader, TheMainWindowHasEveryPictureOnceItIsMade) {
   Form1Harness h;
   Form1& f = *h.form;
   EXPECT_FALSE(f.isVisible());
-
-  QList<QSize> sizes = f.windowIcon().availableSizes();
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-    EXPECT_TRUE(sizes.contains(QSize(size, size))) << "no " << size << " pixel icon";
-  }
+  EXPECT_EQ(f.windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
 
   const QImage board = QImage(":/pictures/board.png").convertToFormat(QImage::Format_RGB32);
   const QImage drawn = f.Board()->grab(QRect(0, 0, 40, 40)).toImage().convertToFormat(QImage::Format_RGB32);
@@ -75,6 +72,16 @@ TEST(PictureReader, TheMainWindowHasEveryPictureOnceItIsMade) {
   EXPECT_EQ(f.Pic(1).cacheKey(), f.Box(1)->Picture().cacheKey());
   for (int k = 1; k <= 4; ++k) EXPECT_FALSE(f.Pic(k).isNull()) << "Pic" << k;
   EXPECT_EQ(f.monsterpic()->Picture().size(), QImage(":/pictures/dez.png").size());
+
+  h.Show();
+  auto wholeSet = [&f] {
+    const QList<QSize> sizes = f.windowIcon().availableSizes();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+      if (!sizes.contains(QSize(size, size))) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(Form1Harness::RunUntil(wholeSet)) << "the whole icon set did not follow the first frame";
 }
 
 }  // namespace
