@@ -35,6 +35,7 @@ struct Ending {
   int status = -1;
   double secondsToEnd = -1;
   std::string errors;
+  std::string startFault;  // what kept the window from appearing
 };
 
 pid_t Launch(const std::vector<std::string>& env, const std::string& errorFile) {
@@ -66,11 +67,19 @@ Ending CloseAfter(const std::string& display, const std::vector<std::string>& ba
   std::vector<xcb_window_t> windows;
   const Clock::time_point giveUp = Clock::now() + 60s;
   int status = 0;
-  while (windows.empty() && Clock::now() < giveUp && waitpid(pid, &status, WNOHANG) == 0) {
+  pid_t endedEarly = 0;
+  while (windows.empty() && Clock::now() < giveUp && (endedEarly = waitpid(pid, &status, WNOHANG)) == 0) {
     std::this_thread::sleep_for(2ms);
     windows = x_windows::WindowsOf(c, pid);
   }
   ending.windowSeen = !windows.empty();
+  if (endedEarly == pid) {
+    ending.ended = true;
+    ending.startFault = "the program ended before its window appeared, with status " +
+                        std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  } else if (!ending.windowSeen) {
+    ending.startFault = "no window within 60 s";
+  }
   if (ending.windowSeen) {
     std::this_thread::sleep_for(after);
     const Clock::time_point asked = Clock::now();
@@ -94,6 +103,7 @@ Ending CloseAfter(const std::string& display, const std::vector<std::string>& ba
   for (const char* mark : {"Sanitizer", "runtime error", "LeakSanitizer", "ThreadSanitizer"}) {
     if (text.find(mark) != std::string::npos) ending.errors = text;
   }
+  if (!ending.startFault.empty()) ending.startFault += "; it printed: " + text;
   return ending;
 }
 
@@ -112,7 +122,7 @@ TEST(ProgramEnd, ClosingTheWindowAtAnyMomentOfTheFirstTwoSecondsEndsPromptlyAndC
   for (int moment = 0; moment < 20; ++moment) {
     SCOPED_TRACE("closed " + std::to_string(moment * 100) + " ms after the window appeared");
     const Ending ending = CloseAfter(x.Display().toStdString(), env, moment * 100ms, errorFile);
-    ASSERT_TRUE(ending.windowSeen);
+    ASSERT_TRUE(ending.windowSeen) << ending.startFault;
     EXPECT_TRUE(ending.ended) << "still running " << kEndLimit.count() << " s after the close request";
     EXPECT_EQ(ending.status, 0);
     EXPECT_EQ(ending.errors, "");

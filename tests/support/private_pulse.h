@@ -50,6 +50,9 @@ inline int Run(std::vector<std::string> args, int seconds, const std::vector<std
 
 inline bool OnPath(const std::string& program) { return Run({"sh", "-c", "command -v " + program}, 5) == 0; }
 
+// A session bus address that no bus answers at, at once.
+inline constexpr char kNoSessionBus[] = "unix:path=/dev/null/no-session-bus";
+
 // The environment of this process, or `base`, with some names set or
 // removed (an empty value removes), as "NAME=value" strings.
 inline std::vector<std::string> Environment(const std::map<std::string, std::string>& changes,
@@ -71,6 +74,11 @@ inline std::vector<std::string> Environment(const std::map<std::string, std::str
       all[name] = value;
     }
   }
+  // Without a session bus, a Qt program on an X display has libdbus start
+  // dbus-launch for it, which now and then never answers and holds the
+  // program before its window: a program started here reaches no bus
+  // unless the test gives it one.
+  all.emplace("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus);
   std::vector<std::string> out;
   for (const auto& [name, value] : all) out.push_back(name + "=" + value);
   return out;

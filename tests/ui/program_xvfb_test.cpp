@@ -17,11 +17,10 @@
 #include "recording_board_view.h"
 #include "x_windows.h"
 #include "xvfb_server.h"
+#include "screen_pits.h"
 
 namespace {
 
-const QPoint kPits[13] = {{210, 86},  {255, 107}, {288, 144}, {296, 192}, {283, 241}, {248, 277}, {198, 295},
-                          {148, 287}, {107, 254}, {88, 208},  {91, 159},  {117, 115}, {161, 90}};
 constexpr int kClientHeight = 403;
 
 bool WaitFor(const std::function<bool()>& condition, int ms) {
@@ -142,7 +141,7 @@ protected:
   // bare board there. Only the middle is looked at: the cursor's ring lies
   // around the stone.
   bool ShowsStone(const QImage& client, int pit) const {
-    const QRect middle(kPits[pit - 1] + QPoint(12, 12), QSize(20, 20));
+    const QRect middle(PitCorner(pit - 1) + QPoint(12, 12), QSize(20, 20));
     return MeanDifference(client.copy(middle), bareBoard.copy(middle)) > 8;
   }
   // The captions on the menu bar that are drawn in black, as runs of dark

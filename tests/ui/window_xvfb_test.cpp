@@ -10,13 +10,12 @@
 #include <QThread>
 
 #include "xvfb_server.h"
+#include "screen_pits.h"
 
 namespace {
 
 constexpr int kClientWidth = 429;
 constexpr int kClientHeight = 403;
-const QPoint kPits[13] = {{210, 86},  {255, 107}, {288, 144}, {296, 192}, {283, 241}, {248, 277}, {198, 295},
-                          {148, 287}, {107, 254}, {88, 208},  {91, 159},  {117, 115}, {161, 90}};
 
 class ProgramWindow : public ::testing::Test {
 protected:
@@ -64,7 +63,7 @@ TEST_F(ProgramWindow, ShowsItsTitleAFixedClientAreaBelowAMenuBarAndThirteenStone
   ASSERT_FALSE(board.isNull());
   ASSERT_FALSE(stone.isNull());
   auto expectedPit = [&](int i) {
-    QImage area = board.copy(QRect(kPits[i], QSize(44, 44)));
+    QImage area = board.copy(QRect(PitCorner(i), QSize(44, 44)));
     QPainter painter(&area);
     painter.drawImage(0, 0, stone);
     painter.end();
@@ -77,7 +76,7 @@ TEST_F(ProgramWindow, ShowsItsTitleAFixedClientAreaBelowAMenuBarAndThirteenStone
   QDeadlineTimer deadline(30000);
   do {
     shot = x.Screenshot(window);
-    if (!shot.isNull() && MeanDifference(client().copy(QRect(kPits[0], QSize(44, 44))), expectedPit(0)) < 4) break;
+    if (!shot.isNull() && MeanDifference(client().copy(QRect(PitCorner(0), QSize(44, 44))), expectedPit(0)) < 4) break;
     QThread::msleep(200);
   } while (!deadline.hasExpired());
   ASSERT_EQ(shot.size(), QSize(width, height));
@@ -85,9 +84,9 @@ TEST_F(ProgramWindow, ShowsItsTitleAFixedClientAreaBelowAMenuBarAndThirteenStone
 
   const QImage shown = client();
   for (int i = 0; i < 13; ++i) {
-    const QImage at = shown.copy(QRect(kPits[i], QSize(44, 44)));
+    const QImage at = shown.copy(QRect(PitCorner(i), QSize(44, 44)));
     EXPECT_LT(MeanDifference(at, expectedPit(i)), 4) << "pit " << i + 1 << " does not show the plain stone";
-    EXPECT_GT(MeanDifference(at, board.copy(QRect(kPits[i], QSize(44, 44))).convertToFormat(QImage::Format_RGB32)),
+    EXPECT_GT(MeanDifference(at, board.copy(QRect(PitCorner(i), QSize(44, 44))).convertToFormat(QImage::Format_RGB32)),
               8)
         << "pit " << i + 1 << " shows the bare board";
   }

@@ -57,6 +57,12 @@ public:
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("QT_SCALE_FACTOR");
     env.remove("QT_SCREEN_SCALE_FACTORS");
+    // Without a session bus, libdbus would start dbus-launch for the
+    // display, which now and then never answers and holds the program
+    // before its window: the program reaches no bus instead.
+    if (!env.contains("DBUS_SESSION_BUS_ADDRESS")) {
+      env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus");
+    }
     return env;
   }
 

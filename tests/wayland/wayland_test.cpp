@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "private_pulse.h"
+#include "screen_pits.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ namespace {
 // tests under Xvfb know them.
 constexpr int kClientWidth = 429;
 constexpr int kClientHeight = 403;
-const QPoint kPits[13] = {{210, 86},  {255, 107}, {288, 144}, {296, 192}, {283, 241}, {248, 277}, {198, 295},
-                          {148, 287}, {107, 254}, {88, 208},  {91, 159},  {117, 115}, {161, 90}};
 const char kSocket[] = "wayland-wirangga";
 // What Qt's Wayland platform prints, before it ends the program with
 // status 1, once the compositor has gone: once, or once from each of the
@@ -206,7 +205,7 @@ protected:
   // A pit with the plain stone on it, as the game draws it before the
   // first game.
   QImage ExpectedPit(int i) const {
-    QImage area = board.copy(QRect(kPits[i], QSize(44, 44)));
+    QImage area = board.copy(QRect(PitCorner(i), QSize(44, 44)));
     QPainter painter(&area);
     painter.drawImage(0, 0, stone);
     painter.end();
@@ -246,7 +245,7 @@ TEST_F(OnWayland, DrawsTheBoardPrintsNothingAndEndsCleanlyWithTheCompositor) {
         if (program.state() != QProcess::Running) return true;
         shot = Screenshot();
         return !shot.isNull() && (at = FindClientArea(shot)).has_value() &&
-               MeanDifference(shot.copy(QRect(*at + kPits[0], QSize(44, 44))), ExpectedPit(0)) < 4;
+               MeanDifference(shot.copy(QRect(*at + PitCorner(0), QSize(44, 44))), ExpectedPit(0)) < 4;
       },
       60000);
   const QString shotPath = QString("%1/wirangga_wayland.png").arg(QCoreApplication::applicationDirPath());
@@ -262,7 +261,7 @@ TEST_F(OnWayland, DrawsTheBoardPrintsNothingAndEndsCleanlyWithTheCompositor) {
   // Before the first game every pit shows the plain stone.
   const QImage shown = shot.copy(QRect(*at, QSize(kClientWidth, kClientHeight)));
   for (int i = 0; i < 13; ++i) {
-    EXPECT_LT(MeanDifference(shown.copy(QRect(kPits[i], QSize(44, 44))), ExpectedPit(i)), 4)
+    EXPECT_LT(MeanDifference(shown.copy(QRect(PitCorner(i), QSize(44, 44))), ExpectedPit(i)), 4)
         << "pit " << i + 1 << " does not show the plain stone: see " << shotPath.toStdString();
   }
   // The bottom-right corner too: the whole client area is drawn, not only
