@@ -25,23 +25,20 @@ struct AudioSystem::Impl {
 
   // Called on one thread, the one that made the system.
   void Start(std::function<void()> soundFontReady) {
-    if (!started) {
-      started = true;
-      if (options.openDevice) output.emplace(mixer, options.driver, options.periodFrames, options.clock);
-    }
+    const bool first = !started;
+    started = true;
+    if (first && options.openDevice) output.emplace(mixer, options.driver, options.periodFrames, options.clock);
     synth.StartLoading(std::move(soundFontReady));
-    if (!warmUpPosted && options.clipImage) {
-      warmUpPosted = true;
-      // The clips are decoded before they are first asked for: converting
-      // one to 44100 Hz takes milliseconds, too long in the middle of a move.
-      worker.Post([this] {
-        for (int id = 1; id <= 6; ++id) {
-          const std::vector<std::uint8_t> clip = options.clipImage(id);
-          voice.Prepare(clip.data(), clip.size());
-        }
-        clipsReady = true;
-      });
-    }
+    if (!first || !options.clipImage) return;
+    // The clips are decoded before they are first asked for: converting one
+    // to 44100 Hz takes milliseconds, too long in the middle of a move.
+    worker.Post([this] {
+      for (int id = 1; id <= 6; ++id) {
+        const std::vector<std::uint8_t> clip = options.clipImage(id);
+        voice.Prepare(clip.data(), clip.size());
+      }
+      clipsReady = true;
+    });
   }
 
   bool End(Clock::time_point deadline) {
@@ -53,7 +50,6 @@ struct AudioSystem::Impl {
 
   const AudioOptions options;
   bool started = false;
-  bool warmUpPosted = false;
   std::atomic<bool> clipsReady{false};
   AudioMixer mixer;
   AudioWorker worker;

@@ -52,15 +52,6 @@ constexpr double kSame = 0.5;
 constexpr double kHeard = 0.005;  // -46 dBFS
 constexpr float kQuiet = 1e-4f;   // -80 dBFS
 
-bool WaitFor(const std::function<bool()>& condition, Clock::duration limit) {
-  const Clock::time_point giveUp = Clock::now() + limit;
-  while (!condition()) {
-    if (Clock::now() > giveUp) return false;
-    std::this_thread::sleep_for(100ms);
-  }
-  return true;
-}
-
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

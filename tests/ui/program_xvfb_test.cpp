@@ -23,15 +23,6 @@ namespace {
 
 constexpr int kClientHeight = 403;
 
-bool WaitFor(const std::function<bool()>& condition, int ms) {
-  QDeadlineTimer deadline(ms);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(100);
-  }
-  return true;
-}
-
 QString FindWindow(const XvfbServer& x, const QString& namePattern) {
   return x.RunTool("xdotool", {"search", "--onlyvisible", "--name", namePattern}).section('\n', 0, 0).trimmed();
 }

@@ -1,7 +1,9 @@
 // xvfb_server.h: a private virtual X server for one test or benchmark, on a display number it picks itself.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -94,6 +96,20 @@ private:
   QProcess process_;
   QString display_;
 };
+
+// Looks at the condition every 100 ms until it holds; false once `limit`
+// has passed without it.
+inline bool WaitFor(const std::function<bool()>& condition, std::chrono::steady_clock::duration limit) {
+  QDeadlineTimer deadline(std::chrono::duration_cast<std::chrono::milliseconds>(limit).count());
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(100);
+  }
+  return true;
+}
+inline bool WaitFor(const std::function<bool()>& condition, int ms) {
+  return WaitFor(condition, std::chrono::milliseconds(ms));
+}
 
 // Mean difference per channel of two screenshots of the same size, 0..255;
 // 255 when the sizes differ.

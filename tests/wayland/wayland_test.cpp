@@ -19,6 +19,7 @@
 
 #include "private_pulse.h"
 #include "screen_pits.h"
+#include "xvfb_server.h"
 
 namespace {
 
@@ -37,29 +38,6 @@ bool OnlyConnectionBroke(std::string text) {
   const std::string line = kConnectionBroke;
   while (text.rfind(line, 0) == 0) text.erase(0, line.size());
   return text.empty();
-}
-
-bool WaitFor(const std::function<bool()>& condition, int ms) {
-  QDeadlineTimer deadline(ms);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(100);
-  }
-  return true;
-}
-
-// Mean difference per channel of two pictures of the same size, 0..255;
-// 255 when the sizes differ.
-double MeanDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size() || a.isNull()) return 255;
-  double sum = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-    }
-  }
-  return sum / (3.0 * a.width() * a.height());
 }
 
 QString ReadAll(const QString& path) {
