@@ -1,49 +1,10 @@
-// board_widgets.cpp: drawing the board and its pictures, collecting pointer events, reading the pictures.
+// board_widgets.cpp: drawing the board and its pictures, collecting pointer events.
 #include "board_widgets.h"
-
-#include <pthread.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-
-#include <system_error>
-#include <utility>
-
-#include "embedded_pictures.h"
-
-PictureReader::PictureReader(const QStringList& pictureNames, const QStringList& files, qreal devicePixelRatio) {
-  for (const QString& name : pictureNames) items_.push_back({name, true, {}});
-  for (const QString& path : files) items_.push_back({path, false, {}});
-  // Images, unlike pixmaps, may be made on any thread. Read as PNG
-  // outright: guessing the format would load every image plugin there is.
-  auto read = [this, devicePixelRatio] {
-    for (Item& item : items_) {
-      item.image = item.picture ? ReadPicture(item.key, devicePixelRatio) : QImage(item.key, "PNG");
-    }
-  };
-  try {
-    thread_ = std::thread([read] {
-      pthread_setname_np(pthread_self(), "picture-read");
-      read();
-    });
-  } catch (const std::system_error&) {
-    read();  // no thread to be had: read them here and now
-  }
-}
-
-PictureReader::~PictureReader() {
-  if (thread_.joinable()) thread_.join();
-}
-
-QPixmap PictureReader::Take(const QString& key) {
-  if (thread_.joinable()) thread_.join();
-  for (Item& item : items_) {
-    if (item.key == key) return QPixmap::fromImage(std::exchange(item.image, QImage()));
-  }
-  return QPixmap();
-}
 
 void PictureBox::SetPicture(const QPixmap& picture) {
   // Both are often null (an empty pit); comparing keys spares a repaint.

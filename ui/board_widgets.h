@@ -1,44 +1,10 @@
-// board_widgets.h: the board surface of the main window, its picture controls, and the reading of its pictures.
+// board_widgets.h: the board surface of the main window and its picture controls.
 #pragma once
 
 #include <functional>
-#include <thread>
-#include <vector>
 
-#include <QImage>
 #include <QPixmap>
-#include <QStringList>
 #include <QWidget>
-
-// Reads embedded PNG pictures on a thread of its own, so that decoding them
-// overlaps with the building of the window instead of coming before it.
-// Each picture is handed over once, as a pixmap on the GUI thread, which
-// first waits for the reading to end if it has not.
-class PictureReader {
-public:
-  // Pictures by name, read as ReadPicture reads them (the "@2x" twin where
-  // the device pixel ratio is above 1); other PNG files by their resource path.
-  PictureReader(const QStringList& pictureNames, const QStringList& files, qreal devicePixelRatio);
-  ~PictureReader();
-  PictureReader(const PictureReader&) = delete;
-  PictureReader& operator=(const PictureReader&) = delete;
-
-  // A picture or file that was asked for; null if it could not be read,
-  // was not asked for or was handed over before.
-  QPixmap Picture(const QString& name) { return Take(name); }
-  QPixmap File(const QString& path) { return Take(path); }
-
-private:
-  struct Item {
-    QString key;
-    bool picture = false;  // a picture by name, else a file by its path
-    QImage image;
-  };
-  QPixmap Take(const QString& key);
-
-  std::vector<Item> items_;
-  std::thread thread_;
-};
 
 // An image control: draws its picture at its top-left corner at the
 // picture's own size, and nothing else, so the board shows through wherever

@@ -3,13 +3,21 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QResource>
 
+#include <type_traits>
+#include <utility>
+
+#include "pixel_file.h"
 #include "ui_log.h"
 
 namespace {
 
-// One reading for images and pixmaps alike. Read as PNG outright: guessing
-// the format would load every image plugin there is.
+// One reading for images and pixmaps alike. The main window's pictures are
+// also kept as pixels, taken first at their own size: they need no
+// decoding, and reading a PNG would also bring in Qt's list of image
+// plugins. A PNG is read as PNG outright: guessing the format would load
+// every image plugin there is.
 template <typename Picture>
 Picture Read(const QString& name, qreal devicePixelRatio) {
   const QString base = ":/pictures/" + name;
@@ -18,6 +26,17 @@ Picture Read(const QString& name, qreal devicePixelRatio) {
     if (!twice.isNull()) {
       twice.setDevicePixelRatio(2.0);
       return twice;
+    }
+  }
+  const QResource pixels(base + ".pixels");
+  if (pixels.isValid()) {
+    QImage image = pixelfile::Decode(pixels.uncompressedData());
+    if (!image.isNull()) {
+      if constexpr (std::is_same_v<Picture, QPixmap>) {
+        return QPixmap::fromImage(std::move(image));
+      } else {
+        return image;
+      }
     }
   }
   Picture plain(base + ".png", "PNG");

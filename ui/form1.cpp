@@ -15,6 +15,7 @@
 #include "board_layout.h"
 #include "board_widgets.h"
 #include "dialogs.h"
+#include "embedded_pictures.h"
 #include "main_menu.h"
 #include "mod_dx_music.h"
 #include "module1.h"
@@ -31,8 +32,6 @@ constexpr int kClientHeight = 403;  // 6045 twips
 // The pits lie where the board picture has its hollows.
 static_assert(boardlayout::kPitTopLeft.size() == kPits);
 constexpr int kPitSize = boardlayout::kPitSize;
-// The icon the window carries from the start.
-const QString kFirstIcon = QStringLiteral(":/icons/32x32.png");
 
 QPoint PitTopLeft(int pit) {
   const boardlayout::Corner at = boardlayout::kPitTopLeft[pit - 1];
@@ -124,11 +123,6 @@ Form1::Form1(Dialogs& dialogs, Module1& module1, modDXMusic& music, SideWindows&
 Form1::~Form1() = default;
 
 void Form1::BuildControls() {
-  // The pictures are decoded on the side while the controls are made; they
-  // are all in place at the end, long before the window is shown.
-  PictureReader pictures({"board", "stone1", "stone2", "stone3", "stone4", "dez"}, {kFirstIcon},
-                         qApp->devicePixelRatio());
-
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("Wirangga 1.0"));
   // A fixed single border: minimize and close, no maximize.
@@ -222,12 +216,12 @@ void Form1::BuildControls() {
   // The 32 x 32 icon, the 16-colour window icon, is what a window manager
   // takes first; the rest of the set follows the first frame.
   QIcon icon;
-  icon.addPixmap(pictures.File(kFirstIcon));
+  icon.addPixmap(LoadPicture(QStringLiteral("icon"), 1.0));
   setWindowIcon(icon);
-  board_->SetBoard(pictures.Picture("board"));
-  for (int k = kPlainStone; k <= kChosenStone; ++k) pic_[k] = pictures.Picture(QString("stone%1").arg(k));
+  board_->SetBoard(LoadPicture(QStringLiteral("board")));
+  for (int k = kPlainStone; k <= kChosenStone; ++k) pic_[k] = LoadPicture(QString("stone%1").arg(k));
   for (int i = 1; i <= kPits; ++i) box_[i]->SetPicture(pic_[kPlainStone]);
-  monsterpic_->SetPicture(pictures.Picture("dez"));
+  monsterpic_->SetPicture(LoadPicture(QStringLiteral("dez")));
 }
 
 // The frame is centred, not only the client area. Before the window is on

@@ -2,8 +2,11 @@
 //
 // Usage: make_board_pictures <outdir>. Everything is vector drawing with a
 // fixed-seed random source and fonts loaded from files, so each run writes
-// the same bytes.
+// the same bytes. Each picture is written as "<name>.png" and
+// "<name>@2x.png", and its one-times size also as "<name>.pixels", ready to
+// draw in the window's first frame.
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,6 +21,7 @@
 #include "board_kit.h"
 #include "board_picture.h"
 #include "board_stones.h"
+#include "pixel_file.h"
 
 namespace {
 
@@ -130,6 +134,14 @@ int main(int argc, char** argv) {
       if (!image.save(file, "PNG")) {
         std::fprintf(stderr, "make_board_pictures: cannot write %s\n", qPrintable(file));
         return 1;
+      }
+      if (scale == 1) {
+        QFile pixels(QStringLiteral("%1/%2.pixels").arg(outDir, QString::fromLatin1(picture.name)));
+        const QByteArray bytes = pixelfile::Encode(image);
+        if (!pixels.open(QIODevice::WriteOnly) || pixels.write(bytes) != bytes.size() || !pixels.flush()) {
+          std::fprintf(stderr, "make_board_pictures: cannot write %s\n", qPrintable(pixels.fileName()));
+          return 1;
+        }
       }
     }
   }

@@ -1,0 +1,81 @@
+// window_pictures_test.cpp: the main window's pictures as the program reads them, and the window they end up in.
+#include <QIcon>
+#include <QResource>
+
+#include "embedded_pictures.h"
+#include "form1_harness.h"
+
+namespace {
+
+QImage AsDrawn(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+
+// The first frame's pictures come from their pixel files: the same pixels
+// as the PNGs, kept uncompressed so reading them is a copy, and the opaque
+// board kept opaque so it is drawn as a plain copy too.
+TEST(WindowPictures, AreReadFromPixelFilesHoldingTheirPngsAsDrawn) {
+  for (const char* name : {"board", "stone1", "stone2", "stone3", "stone4", "dez", "icon"}) {
+    SCOPED_TRACE(name);
+    const QResource pixels(QStringLiteral(":/pictures/%1.pixels").arg(name));
+    ASSERT_TRUE(pixels.isValid());
+    EXPECT_EQ(pixels.compressionAlgorithm(), QResource::NoCompression);
+
+    const QImage read = ReadPicture(name, 1.0);
+    const QImage png(QStringLiteral(":/pictures/%1.png").arg(name), "PNG");
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(AsDrawn(read), AsDrawn(png));
+    EXPECT_EQ(read.devicePixelRatio(), 1.0);
+    EXPECT_EQ(LoadPicture(name, 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), AsDrawn(png));
+  }
+  EXPECT_EQ(ReadPicture("board", 1.0).format(), QImage::Format_RGB32);
+  // Drawn straight from the program's own bytes: no copy, no memory of its own.
+  const QResource board(":/pictures/board.pixels");
+  EXPECT_EQ(LoadPicture("board", 1.0).toImage().constBits(), board.data() + 16);
+  EXPECT_EQ(ReadPicture("stone1", 1.0).format(), QImage::Format_ARGB32_Premultiplied);
+}
+
+TEST(WindowPictures, TakeTheSharpTwinOnADenseScreenAndNothingForAMissingPicture) {
+  const QImage board = ReadPicture("board", 2.0);
+  const QImage twin(":/pictures/board@2x.png", "PNG");
+  ASSERT_FALSE(twin.isNull());
+  EXPECT_EQ(board.size(), twin.size());
+  EXPECT_EQ(board.devicePixelRatio(), 2.0);
+  EXPECT_EQ(board.deviceIndependentSize(), QSizeF(QImage(":/pictures/board.png").size()));
+  // The side windows' pictures have no pixel files: read from their PNGs.
+  EXPECT_EQ(ReadPicture("history", 1.0).size(), QImage(":/pictures/history.png").size());
+  EXPECT_TRUE(ReadPicture("no such picture", 1.0).isNull());
+}
+
+// The window is complete once it is made: before it is ever shown it
+// carries the 32-pixel icon, draws the board picture and shows the plain
+// stone in every pit and Dez's face; the rest of the icon set follows its
+// first frame.
+TEST(WindowPictures, TheMainWindowHasEveryPictureOnceItIsMade) {
+  Form1Harness h;
+  Form1& f = *h.form;
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+  EXPECT_EQ(AsDrawn(f.windowIcon().pixmap(32, 32).toImage()), AsDrawn(QImage(":/icons/32x32.png", "PNG")));
+
+  const QImage board = QImage(":/pictures/board.png").convertToFormat(QImage::Format_RGB32);
+  const QImage drawn = f.Board()->grab(QRect(0, 0, 40, 40)).toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(drawn.size(), QSize(40, 40));
+  EXPECT_EQ(drawn, board.copy(0, 0, 40, 40)) << "the board picture is not drawn";
+
+  const QImage stone = AsDrawn(QImage(":/pictures/stone1.png"));
+  for (int i = 1; i <= 13; ++i) EXPECT_EQ(AsDrawn(f.Box(i)->Picture().toImage()), stone) << "Box" << i;
+  EXPECT_EQ(f.Pic(1).cacheKey(), f.Box(1)->Picture().cacheKey());
+  for (int k = 1; k <= 4; ++k) EXPECT_FALSE(f.Pic(k).isNull()) << "Pic" << k;
+  EXPECT_EQ(f.monsterpic()->Picture().size(), QImage(":/pictures/dez.png").size());
+
+  h.Show();
+  auto wholeSet = [&f] {
+    const QList<QSize> sizes = f.windowIcon().availableSizes();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+      if (!sizes.contains(QSize(size, size))) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(Form1Harness::RunUntil(wholeSet)) << "the whole icon set did not follow the first frame";
+}
+
+}  // namespace
