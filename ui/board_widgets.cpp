@@ -26,7 +26,10 @@ BoardSurface::BoardSurface(QWidget* parent) : QWidget(parent) {
 
 void BoardSurface::paintEvent(QPaintEvent* e) {
   QPainter painter(this);
-  painter.fillRect(e->rect(), Qt::black);
+  // The opaque board picture covers the whole surface; black shows only
+  // where it does not reach.
+  const QRect covered = board_.hasAlphaChannel() ? QRect() : QRect(QPoint(0, 0), board_.deviceIndependentSize().toSize());
+  for (const QRect& r : QRegion(e->rect()).subtracted(covered)) painter.fillRect(r, Qt::black);
   if (!board_.isNull()) painter.drawPixmap(QPoint(0, 0), board_);
   if (!painted_) {
     painted_ = true;

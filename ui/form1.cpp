@@ -2,6 +2,7 @@
 #include "form1.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,8 +44,12 @@ constexpr float kPitMiddle = kPitSize / 2 * kTwipsPerPixel;
 constexpr std::array<int, 5> kTimerInterval = {0, 200, 250, 300, 1000};
 
 // The designed faces first; where they are missing, faces of like build.
-QFont LabelFont(QStringList families, int pixelSize) {
+// Only installed families are named: for a first family that is not, Qt
+// asks fontconfig to rank every font on the machine as a stand-in before it
+// tries the next name, which costs the first frame a millisecond a label.
+QFont LabelFont(const QStringList& installed, QStringList families, int pixelSize) {
   families << "Liberation Sans" << "Arimo" << "Arial" << "DejaVu Sans";
+  families.removeIf([&installed](const QString& family) { return !installed.contains(family, Qt::CaseInsensitive); });
   QFont font;
   font.setFamilies(families);
   font.setStyleHint(QFont::SansSerif);
@@ -185,13 +190,14 @@ void Form1::BuildControls() {
   monsterpic_->setGeometry(boardlayout::kDezTopLeft.x, boardlayout::kDezTopLeft.y, boardlayout::kDezWidth,
                            boardlayout::kDezHeight);
 
-  const QFont nameFont = LabelFont({"MS Sans Serif", "Microsoft Sans Serif"}, 11);  // 8.25 pt
+  const QStringList installed = QFontDatabase::families();
+  const QFont nameFont = LabelFont(installed, {"MS Sans Serif", "Microsoft Sans Serif"}, 11);  // 8.25 pt
   namalbl_[1] = MakeLabel(board_, "namalbl1", "Player 1", QRect(32, 96, 47, 13), nameFont, Qt::black);
   namalbl_[2] = MakeLabel(board_, "namalbl2", "Dez", QRect(352, 96, 47, 13), nameFont, Qt::black);
   timelbl_ = MakeLabel(board_, "timelbl", "00:00:00", QRect(152, 248, 129, 18),
-                       LabelFont({"@Arial Unicode MS", "Arial Unicode MS"}, 13), Qt::white);  // 9.75 pt
+                       LabelFont(installed, {"@Arial Unicode MS", "Arial Unicode MS"}, 13), Qt::white);  // 9.75 pt
   commentlbl_ = MakeLabel(board_, "commentlbl", "WELCOME TO WIRANGGA", QRect(0, 384, 425, 17),
-                          LabelFont({"MS Sans Serif", "Microsoft Sans Serif"}, 16), Qt::white);  // 12 pt
+                          LabelFont(installed, {"MS Sans Serif", "Microsoft Sans Serif"}, 16), Qt::white);  // 12 pt
   // A screen reader reads the labels' texts; these say what each one is.
   namalbl_[1]->setAccessibleDescription(QStringLiteral("player 1"));
   namalbl_[2]->setAccessibleDescription(QStringLiteral("player 2"));
