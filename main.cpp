@@ -1,5 +1,7 @@
 // main.cpp: starts Wirangga: the sound module, the music player, the dialogs, the side windows and the main window.
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPointer>
 
 #include <chrono>
@@ -56,6 +58,10 @@ int Run(QApplication& app, bool& audioLeftRunning) {
     });
   });
   window.show();
+  // The window server is now mapping the window; meanwhile the labels'
+  // fonts are loaded and their texts laid out, so that the first frame,
+  // drawn once the window is mapped, only has to draw them.
+  for (const QLabel* label : window.findChildren<QLabel*>()) QFontMetrics(label->font()).boundingRect(label->text());
   const int status = app.exec();
   audioLeftRunning = !sound.End(std::chrono::steady_clock::now() + kAudioEndWithin);
   return status;

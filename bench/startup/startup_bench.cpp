@@ -6,9 +6,10 @@
 // window going on the screen, the first damage report the first frame
 // reaching it. As soon as the benchmark sees that report, the main thread's
 // processor time so far is read from the kernel: it moves far less than the
-// wall-clock figures when other work shares the machine. The program then runs on for a while (the
-// game loads its SoundFont in the background) and is stopped; its peak
-// resident memory comes from the kernel's account of the finished child.
+// wall-clock figures when other work shares the machine. The program then
+// runs on for a while (the game loads its SoundFont in the background) and
+// is stopped; its peak resident memory comes from the kernel's account of
+// the finished child.
 //
 // The programs share a private session bus, as on any desktop. Without one,
 // every Qt program starts dbus-launch to look for a bus when it first
@@ -17,7 +18,10 @@
 //
 // The yardstick is a bare Qt window with a menu bar over one label. Every
 // program is run once per round, the order turning by one each round, so a
-// slow spell of the machine falls on all of them alike.
+// slow spell of the machine falls on all of them alike. Beside the ratios of
+// the medians, a second table gives each program's ratio to the bare
+// window of its own round: the median and the middle half of those show
+// how far the figures can be trusted on a machine shared with other work.
 //
 // Run: startup_bench [runs] [game program ...]
 // With no program named, the game built beside this benchmark is timed;
@@ -232,10 +236,12 @@ int main(int argc, char** argv) {
   // A warm-up run of each fills the file cache, then they take turns.
   for (Program& p : programs) RunOnce(display, bus.Address(), p.path, 0.2);
   const std::size_t n = programs.size();
+  std::vector<std::vector<Sample>> rounds(runs, std::vector<Sample>(n));  // [round][program]
   for (int r = 0; r < runs; ++r) {
     for (std::size_t k = 0; k < n; ++k) {
-      Program& p = programs[(r + k) % n];
-      p.Add(RunOnce(display, bus.Address(), p.path, 2.0));
+      const std::size_t i = (r + k) % n;
+      rounds[r][i] = RunOnce(display, bus.Address(), programs[i].path, 2.0);
+      programs[i].Add(rounds[r][i]);
     }
   }
 
@@ -252,7 +258,28 @@ int main(int argc, char** argv) {
                 map / bareMap, frame, frame / bareFrame, cpu, cpu / bareCpu, all, all / bareAllCpu, peak,
                 peak - Median(bare.peaks));
   }
-  std::printf("map: the window mapped; frame: its first frame drawn; cpu, all: the processor time of the main\n"
+  // Each program beside the bare window of its own round: the two ran
+  // back to back, so a slow spell of the machine falls on both alike.
+  std::printf("\nPer round, beside the bare window of the same round: median ratio (middle half of the rounds)\n");
+  std::printf("%-36s %18s %18s %18s\n", "program", "map", "frame", "cpu");
+  for (std::size_t i = 1; i < n; ++i) {
+    std::printf("%-36s", programs[i].name.c_str());
+    for (double Sample::*figure : {&Sample::mapMs, &Sample::firstFrameMs, &Sample::cpuMs}) {
+      std::vector<double> ratios;
+      for (const std::vector<Sample>& round : rounds) {
+        if (round[i].*figure >= 0 && round[0].*figure > 0) ratios.push_back(round[i].*figure / round[0].*figure);
+      }
+      std::sort(ratios.begin(), ratios.end());
+      if (ratios.empty()) {
+        std::printf(" %18s", "-");
+      } else {
+        std::printf("   %5.2f (%4.2f-%4.2f)", Median(ratios), ratios[ratios.size() / 4],
+                    ratios[(3 * ratios.size()) / 4 - (ratios.size() % 4 == 0 ? 1 : 0)]);
+      }
+    }
+    std::printf("\n");
+  }
+  std::printf("\nmap: the window mapped; frame: its first frame drawn; cpu, all: the processor time of the main\n"
               "thread, of all threads by then; peak: peak resident memory.\n"
               "Target: the game's window mapped and drawn within 1.15 times the bare one's.\n");
   return 0;
