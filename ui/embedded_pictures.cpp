@@ -13,39 +13,54 @@
 
 namespace {
 
+// A picture kept as pixels, at the given device pixel ratio; null where
+// there is none. At a ratio of 1 the picture reads the program's own bytes
+// where they lie; marking a sharp twin's ratio makes Qt copy them once.
+QImage ReadPixelFile(const QString& path, qreal devicePixelRatio) {
+  const QResource file(path);
+  if (!file.isValid()) return QImage();
+  QImage image = pixelfile::Decode(file.uncompressedData());
+  if (!image.isNull() && devicePixelRatio != 1.0) image.setDevicePixelRatio(devicePixelRatio);
+  return image;
+}
+
+template <typename Picture>
+Picture As(QImage&& image) {
+  if constexpr (std::is_same_v<Picture, QPixmap>) {
+    return QPixmap::fromImage(std::move(image));
+  } else {
+    return std::move(image);
+  }
+}
+
 // One reading for images and pixmaps alike. The main window's pictures are
-// also kept as pixels, taken first at their own size: they need no
-// decoding, and reading a PNG would also bring in Qt's list of image
-// plugins. A PNG is read as PNG outright: guessing the format would load
-// every image plugin there is.
+// also kept as pixels, which are taken first: they need no decoding, and
+// reading a PNG would also bring in Qt's list of image plugins. A PNG is
+// read as PNG outright: guessing the format would load every image plugin
+// there is.
 template <typename Picture>
 Picture Read(const QString& name, qreal devicePixelRatio) {
   const QString base = ":/pictures/" + name;
-  if (devicePixelRatio > 1.0 && QFile::exists(base + "@2x.png")) {
-    Picture twice(base + "@2x.png", "PNG");
-    if (!twice.isNull()) {
-      twice.setDevicePixelRatio(2.0);
-      return twice;
-    }
-  }
-  const QResource pixels(base + ".pixels");
-  if (pixels.isValid()) {
-    QImage image = pixelfile::Decode(pixels.uncompressedData());
-    if (!image.isNull()) {
-      if constexpr (std::is_same_v<Picture, QPixmap>) {
-        return QPixmap::fromImage(std::move(image));
-      } else {
-        return image;
+  if (devicePixelRatio > 1.0) {
+    QImage twice = ReadPixelFile(base + "@2x.pixels", 2.0);
+    if (!twice.isNull()) return As<Picture>(std::move(twice));
+    if (QFile::exists(base + "@2x.png")) {
+      Picture png(base + "@2x.png", "PNG");
+      if (!png.isNull()) {
+        png.setDevicePixelRatio(2.0);
+        return png;
       }
     }
   }
-  Picture plain(base + ".png", "PNG");
+  QImage plain = ReadPixelFile(base + ".pixels", 1.0);
+  if (!plain.isNull()) return As<Picture>(std::move(plain));
+  Picture png(base + ".png", "PNG");
   // Built into the program: missing only from a damaged copy of it.
-  if (plain.isNull()) {
+  if (png.isNull()) {
     qCWarning(uiLog, "the picture %s is missing from the program; reinstalling the package wirangga mends it.",
               qUtf8Printable(name));
   }
-  return plain;
+  return png;
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // Usage: make_board_pictures <outdir>. Everything is vector drawing with a
 // fixed-seed random source and fonts loaded from files, so each run writes
 // the same bytes. Each picture is written as "<name>.png" and
-// "<name>@2x.png", and its one-times size also as "<name>.pixels", ready to
-// draw in the window's first frame.
+// "<name>@2x.png", and also as "<name>.pixels" and "<name>@2x.pixels",
+// ready to draw in the window's first frame.
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -135,8 +135,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_board_pictures: cannot write %s\n", qPrintable(file));
         return 1;
       }
-      if (scale == 1) {
-        QFile pixels(QStringLiteral("%1/%2.pixels").arg(outDir, QString::fromLatin1(picture.name)));
+      {
+        QFile pixels(QStringLiteral("%1/%2%3.pixels")
+                         .arg(outDir, QString::fromLatin1(picture.name),
+                              scale == 2 ? QStringLiteral("@2x") : QString()));
         const QByteArray bytes = pixelfile::Encode(image);
         if (!pixels.open(QIODevice::WriteOnly) || pixels.write(bytes) != bytes.size() || !pixels.flush()) {
           std::fprintf(stderr, "make_board_pictures: cannot write %s\n", qPrintable(pixels.fileName()));

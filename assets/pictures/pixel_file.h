@@ -2,8 +2,8 @@
 //
 // A PNG must be decoded before it is drawn, and the board's takes longer to
 // decode than the rest of the window takes to build. The pictures of the
-// main window's first frame are therefore also embedded as pixel files:
-// a 16-byte header (the magic "WPX1", then the width, the height and the
+// main window's first frame are therefore also embedded as pixel files, at
+// one and two times their size: a 16-byte header (the magic "WPX1", then the width, the height and the
 // kind, each an unsigned 32-bit number in the machine's order) and the rows,
 // top first, each pixel one 32-bit number as QImage keeps it: 0xffRRGGBB for
 // an opaque picture, premultiplied 0xAARRGGBB for one with transparency.

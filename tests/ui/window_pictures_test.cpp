@@ -34,15 +34,24 @@ TEST(WindowPictures, AreReadFromPixelFilesHoldingTheirPngsAsDrawn) {
 }
 
 TEST(WindowPictures, TakeTheSharpTwinOnADenseScreenAndNothingForAMissingPicture) {
-  const QImage board = ReadPicture("board", 2.0);
-  const QImage twin(":/pictures/board@2x.png", "PNG");
-  ASSERT_FALSE(twin.isNull());
-  EXPECT_EQ(board.size(), twin.size());
-  EXPECT_EQ(board.devicePixelRatio(), 2.0);
-  EXPECT_EQ(board.deviceIndependentSize(), QSizeF(QImage(":/pictures/board.png").size()));
+  for (const char* name : {"board", "stone4", "dez"}) {
+    SCOPED_TRACE(name);
+    const QResource pixels(QStringLiteral(":/pictures/%1@2x.pixels").arg(name));
+    ASSERT_TRUE(pixels.isValid());
+    EXPECT_EQ(pixels.compressionAlgorithm(), QResource::NoCompression);
+    const QImage twin = ReadPicture(name, 2.0);
+    const QImage png(QStringLiteral(":/pictures/%1@2x.png").arg(name), "PNG");
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(AsDrawn(twin), AsDrawn(png));
+    EXPECT_EQ(twin.devicePixelRatio(), 2.0);
+    EXPECT_EQ(twin.deviceIndependentSize(), QSizeF(QImage(QStringLiteral(":/pictures/%1.png").arg(name)).size()));
+    EXPECT_EQ(LoadPicture(name, 2.0).devicePixelRatio(), 2.0);
+  }
   // The side windows' pictures have no pixel files: read from their PNGs.
   EXPECT_EQ(ReadPicture("history", 1.0).size(), QImage(":/pictures/history.png").size());
+  EXPECT_EQ(ReadPicture("history", 2.0).devicePixelRatio(), 2.0);
   EXPECT_TRUE(ReadPicture("no such picture", 1.0).isNull());
+  EXPECT_TRUE(ReadPicture("no such picture", 2.0).isNull());
 }
 
 // The window is complete once it is made: before it is ever shown it
