@@ -9,45 +9,37 @@ namespace {
 
 QImage AsDrawn(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
-// The first frame's pictures come from their pixel files: the same pixels
-// as the PNGs, kept uncompressed so reading them is a copy, and the opaque
-// board kept opaque so it is drawn as a plain copy too.
+// The first frame's pictures come from their pixel files, at both sizes:
+// the same pixels as the PNGs, kept uncompressed so that reading them is
+// no work, and the opaque board kept opaque so it is drawn as a plain copy.
 TEST(WindowPictures, AreReadFromPixelFilesHoldingTheirPngsAsDrawn) {
-  for (const char* name : {"board", "stone1", "stone2", "stone3", "stone4", "dez", "icon"}) {
-    SCOPED_TRACE(name);
-    const QResource pixels(QStringLiteral(":/pictures/%1.pixels").arg(name));
-    ASSERT_TRUE(pixels.isValid());
-    EXPECT_EQ(pixels.compressionAlgorithm(), QResource::NoCompression);
+  for (const qreal ratio : {1.0, 2.0}) {
+    const QString size = ratio > 1.0 ? QStringLiteral("@2x") : QString();
+    for (const char* name : {"board", "stone1", "stone2", "stone3", "stone4", "dez", "icon"}) {
+      SCOPED_TRACE(QStringLiteral("%1%2").arg(name, size).toStdString());
+      const QResource pixels(QStringLiteral(":/pictures/%1%2.pixels").arg(name, size));
+      ASSERT_TRUE(pixels.isValid());
+      EXPECT_EQ(pixels.compressionAlgorithm(), QResource::NoCompression);
 
-    const QImage read = ReadPicture(name, 1.0);
-    const QImage png(QStringLiteral(":/pictures/%1.png").arg(name), "PNG");
-    ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(AsDrawn(read), AsDrawn(png));
-    EXPECT_EQ(read.devicePixelRatio(), 1.0);
-    EXPECT_EQ(LoadPicture(name, 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), AsDrawn(png));
+      const QImage read = ReadPicture(name, ratio);
+      const QImage png(QStringLiteral(":/pictures/%1%2.png").arg(name, size), "PNG");
+      ASSERT_FALSE(png.isNull());
+      EXPECT_EQ(AsDrawn(read), AsDrawn(png));
+      EXPECT_EQ(read.devicePixelRatio(), ratio);
+      EXPECT_EQ(read.deviceIndependentSize(), QSizeF(QImage(QStringLiteral(":/pictures/%1.png").arg(name)).size()));
+      const QPixmap loaded = LoadPicture(name, ratio);
+      EXPECT_EQ(AsDrawn(loaded.toImage()), AsDrawn(png));
+      EXPECT_EQ(loaded.devicePixelRatio(), ratio);
+    }
   }
   EXPECT_EQ(ReadPicture("board", 1.0).format(), QImage::Format_RGB32);
+  EXPECT_EQ(ReadPicture("stone1", 1.0).format(), QImage::Format_ARGB32_Premultiplied);
   // Drawn straight from the program's own bytes: no copy, no memory of its own.
   const QResource board(":/pictures/board.pixels");
   EXPECT_EQ(LoadPicture("board", 1.0).toImage().constBits(), board.data() + 16);
-  EXPECT_EQ(ReadPicture("stone1", 1.0).format(), QImage::Format_ARGB32_Premultiplied);
 }
 
-TEST(WindowPictures, TakeTheSharpTwinOnADenseScreenAndNothingForAMissingPicture) {
-  for (const char* name : {"board", "stone4", "dez"}) {
-    SCOPED_TRACE(name);
-    const QResource pixels(QStringLiteral(":/pictures/%1@2x.pixels").arg(name));
-    ASSERT_TRUE(pixels.isValid());
-    EXPECT_EQ(pixels.compressionAlgorithm(), QResource::NoCompression);
-    const QImage twin = ReadPicture(name, 2.0);
-    const QImage png(QStringLiteral(":/pictures/%1@2x.png").arg(name), "PNG");
-    ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(AsDrawn(twin), AsDrawn(png));
-    EXPECT_EQ(twin.devicePixelRatio(), 2.0);
-    EXPECT_EQ(twin.deviceIndependentSize(), QSizeF(QImage(QStringLiteral(":/pictures/%1.png").arg(name)).size()));
-    EXPECT_EQ(LoadPicture(name, 2.0).devicePixelRatio(), 2.0);
-  }
-  // The side windows' pictures have no pixel files: read from their PNGs.
+TEST(WindowPictures, SidePicturesComeFromTheirPngsAndAMissingPictureIsNothing) {
   EXPECT_EQ(ReadPicture("history", 1.0).size(), QImage(":/pictures/history.png").size());
   EXPECT_EQ(ReadPicture("history", 2.0).devicePixelRatio(), 2.0);
   EXPECT_TRUE(ReadPicture("no such picture", 1.0).isNull());
