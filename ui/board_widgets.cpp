@@ -28,7 +28,8 @@ void BoardSurface::paintEvent(QPaintEvent* e) {
   QPainter painter(this);
   // The opaque board picture covers the whole surface; black shows only
   // where it does not reach.
-  const QRect covered = board_.hasAlphaChannel() ? QRect() : QRect(QPoint(0, 0), board_.deviceIndependentSize().toSize());
+  const QRect covered =
+      board_.hasAlphaChannel() ? QRect() : QRect(QPoint(0, 0), board_.deviceIndependentSize().toSize());
   for (const QRect& r : QRegion(e->rect()).subtracted(covered)) painter.fillRect(r, Qt::black);
   if (!board_.isNull()) painter.drawPixmap(QPoint(0, 0), board_);
   if (!painted_) {

@@ -1,7 +1,6 @@
 // embedded_pictures.cpp: loading the pictures built into the program, sharp on a high-density screen.
 #include "embedded_pictures.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QResource>
 
@@ -33,34 +32,29 @@ Picture As(QImage&& image) {
   }
 }
 
-// One reading for images and pixmaps alike. The main window's pictures are
-// also kept as pixels, which are taken first: they need no decoding, and
-// reading a PNG would also bring in Qt's list of image plugins. A PNG is
-// read as PNG outright: guessing the format would load every image plugin
-// there is.
+// One reading for images and pixmaps alike: the sharp twin first on a
+// dense screen, then the picture at its own size. The main window's
+// pictures are also kept as pixels, which are taken first: they need no
+// decoding, and reading a PNG would also bring in Qt's list of image
+// plugins. A PNG is read as PNG outright: guessing the format would load
+// every image plugin there is.
 template <typename Picture>
 Picture Read(const QString& name, qreal devicePixelRatio) {
-  const QString base = ":/pictures/" + name;
-  if (devicePixelRatio > 1.0) {
-    QImage twice = ReadPixelFile(base + "@2x.pixels", 2.0);
-    if (!twice.isNull()) return As<Picture>(std::move(twice));
-    if (QFile::exists(base + "@2x.png")) {
-      Picture png(base + "@2x.png", "PNG");
-      if (!png.isNull()) {
-        png.setDevicePixelRatio(2.0);
-        return png;
-      }
+  for (const qreal ratio : {2.0, 1.0}) {
+    if (ratio > 1.0 && devicePixelRatio <= 1.0) continue;
+    const QString file = ":/pictures/" + name + (ratio > 1.0 ? "@2x" : "");
+    QImage pixels = ReadPixelFile(file + ".pixels", ratio);
+    if (!pixels.isNull()) return As<Picture>(std::move(pixels));
+    Picture png(file + ".png", "PNG");
+    if (!png.isNull()) {
+      png.setDevicePixelRatio(ratio);
+      return png;
     }
   }
-  QImage plain = ReadPixelFile(base + ".pixels", 1.0);
-  if (!plain.isNull()) return As<Picture>(std::move(plain));
-  Picture png(base + ".png", "PNG");
   // Built into the program: missing only from a damaged copy of it.
-  if (png.isNull()) {
-    qCWarning(uiLog, "the picture %s is missing from the program; reinstalling the package wirangga mends it.",
-              qUtf8Printable(name));
-  }
-  return png;
+  qCWarning(uiLog, "the picture %s is missing from the program; reinstalling the package wirangga mends it.",
+            qUtf8Printable(name));
+  return Picture();
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ constexpr int kClientHeight = 403;  // 6045 twips
 // The pits lie where the board picture has its hollows.
 static_assert(boardlayout::kPitTopLeft.size() == kPits);
 constexpr int kPitSize = boardlayout::kPitSize;
-
 QPoint PitTopLeft(int pit) {
   const boardlayout::Corner at = boardlayout::kPitTopLeft[pit - 1];
   return {at.x, at.y};
@@ -133,6 +132,11 @@ void Form1::BuildControls() {
   // A fixed single border: minimize and close, no maximize.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  // The 32 x 32 icon, the 16-colour window icon, is what a window manager
+  // takes first; the rest of the set follows the first frame.
+  QIcon icon;
+  icon.addPixmap(LoadPicture(QStringLiteral("icon"), 1.0));
+  setWindowIcon(icon);
 
   menu_ = std::make_unique<MainMenu>(
       this, MenuHandlers{
@@ -149,6 +153,7 @@ void Form1::BuildControls() {
   board_ = new BoardSurface(this);
   board_->setObjectName("board");
   board_->setFixedSize(kClientWidth, kClientHeight);
+  board_->SetBoard(LoadPicture(QStringLiteral("board")));
   board_->onMouse = [this](QMouseEvent* e) { RoutePointer(e); };
   // The board takes the keyboard focus; the menu keeps its Alt keys, which
   // the menu bar sees before any widget does.
@@ -171,12 +176,15 @@ void Form1::BuildControls() {
   layout->addWidget(board_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
+  for (int k = kPlainStone; k <= kChosenStone; ++k) pic_[k] = LoadPicture(QString("stone%1").arg(k));
+
   // Stacking from the bottom: the stones, Dez's face, then the labels, so
   // namalbl(2) is drawn over the lower edge of the face.
   for (int i = 1; i <= kPits; ++i) {
     box_[i] = new PictureBox(board_);
     box_[i]->setObjectName(QString("Box%1").arg(i));
     box_[i]->setGeometry(QRect(PitTopLeft(i), QSize(kPitSize, kPitSize)));
+    box_[i]->SetPicture(pic_[kPlainStone]);
     box_[i]->SetPit(i);
     box_[i]->SetShown(kPlainStone);
   }
@@ -189,6 +197,7 @@ void Form1::BuildControls() {
   monsterpic_->setObjectName("monsterpic");
   monsterpic_->setGeometry(boardlayout::kDezTopLeft.x, boardlayout::kDezTopLeft.y, boardlayout::kDezWidth,
                            boardlayout::kDezHeight);
+  monsterpic_->SetPicture(LoadPicture(QStringLiteral("dez")));
 
   const QStringList installed = QFontDatabase::families();
   const QFont nameFont = LabelFont(installed, {"MS Sans Serif", "Microsoft Sans Serif"}, 11);  // 8.25 pt
@@ -218,21 +227,8 @@ void Form1::BuildControls() {
 
   adjustSize();
   CentreOnScreen();
-
-  // The 32 x 32 icon, the 16-colour window icon, is what a window manager
-  // takes first; the rest of the set follows the first frame.
-  QIcon icon;
-  icon.addPixmap(LoadPicture(QStringLiteral("icon"), 1.0));
-  setWindowIcon(icon);
-  board_->SetBoard(LoadPicture(QStringLiteral("board")));
-  for (int k = kPlainStone; k <= kChosenStone; ++k) pic_[k] = LoadPicture(QString("stone%1").arg(k));
-  for (int i = 1; i <= kPits; ++i) box_[i]->SetPicture(pic_[kPlainStone]);
-  monsterpic_->SetPicture(LoadPicture(QStringLiteral("dez")));
 }
 
-// The frame is centred, not only the client area. Before the window is on
-// the screen its frame is not known (under a window manager it comes when
-// the window is mapped): the window is centred again once it is.
 // The desktop's whole icon set, each size drawn for itself (a dock, a
 // task switcher and the window's title each take their own).
 void Form1::CarryTheWholeIconSet() {
@@ -243,6 +239,9 @@ void Form1::CarryTheWholeIconSet() {
   setWindowIcon(icon);
 }
 
+// The frame is centred, not only the client area. Before the window is on
+// the screen its frame is not known (under a window manager it comes when
+// the window is mapped): the window is centred again once it is.
 void Form1::CentreOnScreen() {
   centredFor_ = FrameMargins(*this);
   CentreWindow(*this, QGuiApplication::primaryScreen());

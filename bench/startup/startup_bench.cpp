@@ -97,13 +97,7 @@ public:
     }
     address_ = QString::fromLocal8Bit(bus_.readLine()).trimmed().toStdString();
   }
-  ~SessionBus() {
-    if (bus_.state() != QProcess::NotRunning) {
-      bus_.terminate();
-      if (!bus_.waitForFinished(5000)) bus_.kill();
-      bus_.waitForFinished(2000);
-    }
-  }
+  ~SessionBus() { StopProcess(bus_); }
   SessionBus(const SessionBus&) = delete;
   SessionBus& operator=(const SessionBus&) = delete;
 

@@ -14,6 +14,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+// Stops a child of a test or benchmark whatever state it is in: a polite
+// request first, then SIGKILL.
+inline void StopProcess(QProcess& p) {
+  if (p.state() == QProcess::NotRunning) return;
+  p.terminate();
+  if (!p.waitForFinished(5000)) {
+    p.kill();
+    p.waitForFinished(5000);
+  }
+}
+
 // Starts Xvfb with a 24-bit screen and asks it to pick a free display
 // number (written to a file as it becomes ready), so that servers of tests
 // that run side by side never collide.
@@ -39,13 +50,7 @@ public:
       QThread::msleep(20);
     }
   }
-  ~XvfbServer() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.terminate();
-      if (!process_.waitForFinished(5000)) process_.kill();
-      process_.waitForFinished(2000);
-    }
-  }
+  ~XvfbServer() { StopProcess(process_); }
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
 

@@ -51,17 +51,6 @@ void DiesWithTheTest(QProcess& p) {
   p.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
-// The test stops its own children whatever happened: a polite request
-// first, then SIGKILL.
-void Stop(QProcess& p) {
-  if (p.state() == QProcess::NotRunning) return;
-  p.terminate();
-  if (!p.waitForFinished(5000)) {
-    p.kill();
-    p.waitForFinished(5000);
-  }
-}
-
 class OnWayland : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -100,8 +89,8 @@ protected:
     ASSERT_TRUE(QFile::exists(dir.filePath(kSocket))) << "weston opened no socket:\n" << WestonLog();
   }
   void TearDown() override {
-    Stop(program);
-    Stop(weston);
+    StopProcess(program);
+    StopProcess(weston);
   }
 
   std::string WestonLog() const { return ReadAll(dir.filePath("weston.log")).toStdString(); }
@@ -151,7 +140,7 @@ protected:
     shooter.setProcessChannelMode(QProcess::MergedChannels);
     shooter.start("weston-screenshooter", {});
     if (!shooter.waitForFinished(20000)) {
-      Stop(shooter);
+      StopProcess(shooter);
       return {};
     }
     const QStringList files = shots.entryList({"*.png"}, QDir::Files);
