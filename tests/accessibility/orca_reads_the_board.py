@@ -74,6 +74,9 @@ class Desktop:
                                  "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY", "NO_AT_BRIDGE",
                                  "QT_QPA_PLATFORM", "SESSION_MANAGER")}
         # The launcher puts the accessibility bus's socket in the runtime folder.
+        # A desktop session's UTF-8 locale, whatever the caller's.
+        self.env = {k: v for k, v in self.env.items() if not (k in ("LANG", "LANGUAGE") or k.startswith("LC_"))}
+        self.env["LANG"] = "C.UTF-8"
         self.env["XDG_RUNTIME_DIR"] = self.dir
         self.env["HOME"] = self.dir
         try:
@@ -131,13 +134,21 @@ class Desktop:
             if time.monotonic() > deadline:
                 raise RuntimeError("the AT-SPI bus launcher did not take org.a11y.Bus")
             time.sleep(0.05)
-        for name in ("IsEnabled", "ScreenReaderEnabled"):
+        # Each switch the launcher has: at-spi2-core 2.62 dropped
+        # ScreenReaderEnabled, and IsEnabled alone then turns the bridges on.
+        switches = [name for name in ("IsEnabled", "ScreenReaderEnabled") if name in self.status()]
+        for name in switches:
             self.call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
                       GLib.Variant("(ssv)", ("org.a11y.Status", name, GLib.Variant("b", True))))
-        status = self.call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "GetAll",
-                           GLib.Variant("(s)", ("org.a11y.Status",)), "(a{sv})")[0]
-        if not (status.get("IsEnabled") and status.get("ScreenReaderEnabled")):
+        status = self.status()
+        if "IsEnabled" not in switches or not all(status[name] for name in switches):
             raise RuntimeError(f"org.a11y.Status did not switch on: {status}")
+
+    def status(self):
+        """The properties of org.a11y.Status, by name."""
+        from gi.repository import GLib
+        return self.call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "GetAll",
+                         GLib.Variant("(s)", ("org.a11y.Status",)), "(a{sv})")[0]
 
     def start_program(self, program):
         env = dict(self.env, QT_QPA_PLATFORM="xcb")
@@ -319,11 +330,13 @@ class OrcaReadsTheBoard(unittest.TestCase):
         self.assertEqual(focus.description, "stone")
 
     def test_1_the_board_lists_the_thirteen_pits_by_number_with_what_each_shows(self):
-        self.assertEqual(self.board.getRoleName(), "panel")
+        # Roles by value: their names change between at-spi2-core releases
+        # ("push button" became "button" in 2.56).
+        self.assertEqual(self.board.getRole(), pyatspi.ROLE_PANEL)
         for number, pit in enumerate(self.pits(), start=1):
             with self.subTest(pit=number):
                 self.assertEqual(pit.name, f"Pit {number}")
-                self.assertEqual(pit.getRoleName(), "push button", "the role Orca names after the name")
+                self.assertEqual(pit.getRole(), pyatspi.ROLE_PUSH_BUTTON, "the role Orca names after the name")
                 self.assertEqual(pit.getIndexInParent(), number - 1)
                 self.assertEqual(pit.parent.name, "Board")
                 # Before the first game the board shows its thirteen stones.
@@ -340,9 +353,10 @@ class OrcaReadsTheBoard(unittest.TestCase):
 
     def test_2_the_names_the_clock_and_the_turn_line_are_labels(self):
         labels = [self.board.getChildAtIndex(i) for i in range(14, 18)]
-        read = [(a.getRoleName(), a.name, a.description) for a in labels]
-        self.assertEqual(read, [("label", "Player 1", "player 1"), ("label", "Dez", "player 2"),
-                                ("label", "00:00:00", "game clock"), ("label", "WELCOME TO WIRANGGA", "turn")])
+        read = [(a.getRole(), a.name, a.description) for a in labels]
+        label = pyatspi.ROLE_LABEL
+        self.assertEqual(read, [(label, "Player 1", "player 1"), (label, "Dez", "player 2"),
+                                (label, "00:00:00", "game clock"), (label, "WELCOME TO WIRANGGA", "turn")])
 
     def test_3_a_pit_reads_as_a_short_phrase(self):
         self.assertEqual(phrase(self.board.getChildAtIndex(4)), "Pit 5, stone")

@@ -28,7 +28,9 @@ if grep -qE '^(E|W):' <<< "$report"; then fail "lintian reports errors or warnin
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
 depends=$(field Depends)
-names=$(tr ',|' '\n\n' <<< "$depends" | sed 's/(.*//; s/ //g')
+# A library by the name it has on every release: Debian 13 renamed some for
+# their 64-bit times (libasound2t64), and such a name is the same library.
+names=$(tr ',|' '\n\n' <<< "$depends" | sed 's/(.*//; s/ //g; s/t64$//')
 for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libsdl2-2.0-0 libfluidsynth3 libasound2 \
               qt6-qpa-plugins sf2-soundfont-gm fonts-liberation; do
   grep -qxF "$needed" <<< "$names" || fail "Depends lacks $needed: $depends"
@@ -38,8 +40,8 @@ done
 # hand would come without a version, or twice.
 alternatives=$(sed 's/, */\n/g' <<< "$depends")
 for library in libsdl2-2.0-0 libfluidsynth3 libasound2; do
-  [ "$(grep -cE "(^| )$library( |$)" <<< "$alternatives")" = 1 ] || fail "Depends names $library other than once: $depends"
-  grep -qxE "$library \(>= [^)]+\)" <<< "$alternatives" || fail "Depends has $library without the version dpkg-shlibdeps gives: $depends"
+  [ "$(grep -cE "(^| )$library(t64)?( |$)" <<< "$alternatives")" = 1 ] || fail "Depends names $library other than once: $depends"
+  grep -qxE "$library(t64)? \(>= [^)]+\)" <<< "$alternatives" || fail "Depends has $library without the version dpkg-shlibdeps gives: $depends"
 done
 [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
 

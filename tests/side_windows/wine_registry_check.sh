@@ -11,10 +11,16 @@ cxx=x86_64-w64-mingw32-g++
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
-for tool in "$(command -v "$cxx" || echo "$cxx")" "$wine" "$wineserver"; do
+if [ ! -x "$(command -v "$cxx" || echo "$cxx")" ]; then
+  echo "missing $cxx: install g++-mingw-w64-x86-64 (scripts/test does)" >&2
+  exit 1
+fi
+# Some releases (Debian testing at times) have no Wine at all: then this
+# check cannot run, and says so instead of failing.
+for tool in "$wine" "$wineserver"; do
   if [ ! -x "$tool" ]; then
-    echo "missing $tool: install g++-mingw-w64-x86-64 and wine64 (scripts/test does)" >&2
-    exit 1
+    echo "skipped: no $tool here; scripts/test installs wine64 where the release has it" >&2
+    exit 77
   fi
 done
 
@@ -30,6 +36,10 @@ export WINEPREFIX=$scratch/prefix
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_DATA_HOME=$scratch/home/.local/share
 export XDG_CACHE_HOME=$scratch/home/.cache
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A desktop's UTF-8 locale, whatever the caller's: the values beyond ASCII
+# go through Wine's conversions from and to the locale's character set.
+unset LANGUAGE $(compgen -e | grep '^LC_' || true)
+export LANG=C.UTF-8
 # Console programs only: nothing here needs a display, and none may be used.
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$HOME"

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "desktop_locale.h"
+
 extern char** environ;
 
 namespace private_pulse {
@@ -53,8 +55,9 @@ inline bool OnPath(const std::string& program) { return Run({"sh", "-c", "comman
 // A session bus address that no bus answers at, at once.
 inline constexpr char kNoSessionBus[] = "unix:path=/dev/null/no-session-bus";
 
-// The environment of this process, or `base`, with some names set or
-// removed (an empty value removes), as "NAME=value" strings.
+// The environment of this process, or `base`, with a desktop's locale and
+// some names set or removed (an empty value removes), as "NAME=value"
+// strings.
 inline std::vector<std::string> Environment(const std::map<std::string, std::string>& changes,
                                             const std::vector<std::string>* base = nullptr) {
   std::map<std::string, std::string> all;
@@ -67,6 +70,7 @@ inline std::vector<std::string> Environment(const std::map<std::string, std::str
     const std::size_t equals = entry.find('=');
     if (equals != std::string::npos) all[entry.substr(0, equals)] = entry.substr(equals + 1);
   }
+  desktop_locale::Apply(all);
   for (const auto& [name, value] : changes) {
     if (value.empty()) {
       all.erase(name);

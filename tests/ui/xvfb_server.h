@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include "desktop_locale.h"
 #include <QThread>
 
 // Stops a child of a test or benchmark whatever state it is in: a polite
@@ -23,6 +25,17 @@ inline void StopProcess(QProcess& p) {
     p.kill();
     p.waitForFinished(5000);
   }
+}
+
+// This process's environment with the locale a desktop session gives the
+// programs it starts, whatever locale the caller of the tests has.
+inline QProcessEnvironment DesktopEnvironment() {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const QString& name : env.keys()) {
+    if (desktop_locale::IsLocaleVariable(name.toStdString())) env.remove(name);
+  }
+  env.insert("LANG", desktop_locale::kLocale);
+  return env;
 }
 
 // Starts Xvfb with a 24-bit screen and asks it to pick a free display
@@ -59,7 +72,7 @@ public:
 
   // The environment for a Qt program shown on this server.
   QProcessEnvironment ProgramEnvironment() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = DesktopEnvironment();
     env.insert("DISPLAY", display_);
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("QT_SCALE_FACTOR");
