@@ -33,7 +33,7 @@ metainfo=$root/share/metainfo/$id.metainfo.xml
 [ -f "$metainfo" ] || fail "no metadata $metainfo"
 out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate failed"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
-out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "appstreamcli validate failed: $out"
+out=$(appstreamcli validate --pedantic --no-net --no-color "$metainfo" 2>&1) || fail "appstreamcli validate failed: $out"
 if grep -qE '^(E|W):' <<< "$out"; then fail "appstreamcli validate: $out"; fi
 
 key() { sed -n "s/^$1=//p" "$desktop" | head -1; }
