@@ -235,12 +235,14 @@ TEST_F(FluidMusic, EachTuneSoundsWithItsOwnInstrumentsWhateverPlayedBefore) {
   const std::vector<float> marimbaAgain = render(1);
   const std::vector<float> piano = render(3);
   const std::vector<float> violinAgain = render(2);
-  // Measured: 0.01 and 0.02 for the same instrument, 0.6 and more for two.
+  // Measured: 0.01 and 0.02 for the same instrument; for two, 0.6 and more
+  // with FluidSynth 2.3 and down to 0.38 with 2.6. The bounds keep a wide
+  // margin on both sides.
   EXPECT_LT(apart(marimba, marimbaAgain), 0.1);
   EXPECT_LT(apart(violin, violinAgain), 0.1);
-  EXPECT_GT(apart(marimba, piano), 0.4);
-  EXPECT_GT(apart(violin, piano), 0.4);
-  EXPECT_GT(apart(marimba, violin), 0.4);
+  EXPECT_GT(apart(marimba, piano), 0.2);
+  EXPECT_GT(apart(violin, piano), 0.2);
+  EXPECT_GT(apart(marimba, violin), 0.2);
 }
 
 TEST_F(FluidMusic, APlaybackBelongsToThePerformanceThatStartedIt) {

@@ -270,8 +270,11 @@ void CheckAgainstFullFile(const std::string& path, const std::bitset<128>& progr
 
   Synth full;
   ASSERT_TRUE(full.LoadFile(path));
-  TakeLog();
   Synth cut;
+  // What FluidSynth says of making a synthesizer is its own business (2.6,
+  // built with SDL3, says that SDL is not initialised): only what loading
+  // and playing the cut says counts.
+  TakeLog();
   ASSERT_TRUE(cut.LoadMemory(*subset));
   EXPECT_EQ(TakeLog(), std::vector<std::string>{});
 
@@ -563,8 +566,8 @@ TEST(SoundFontSubset, DamagedFontsAreRefusedOrCutIntoWholeSoundFonts) {
       EXPECT_EQ(!subset, d.refused[s]);
       if (!subset) continue;
       EXPECT_TRUE(ReadSoundFontIndex(dir.Write("cut.sf2", *subset)));
-      TakeLog();
       Synth synth;
+      TakeLog();
       EXPECT_TRUE(synth.LoadMemory(*subset));
       // The made font has no drum kit, and the first row no program 0: the
       // synthesizer's channels find no preset there, whole file or cut.
