@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 namespace tunes {
 
@@ -188,7 +189,7 @@ std::vector<std::uint8_t> Song::bytes() const {
     for (const ChannelEvent& c : p.events()) {
       Event e{c.tick, kSetup, c.data};
       e.data[0] |= ch;
-      events.push_back(e);
+      events.push_back(std::move(e));
     }
     for (const Note& n : separated(p.notes())) {
       const std::uint8_t key = std::uint8_t(n.key);
