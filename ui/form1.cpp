@@ -40,7 +40,15 @@ QPoint PitTopLeft(int pit) {
 // Keys reach a pit as the pointer would, at the middle of its image.
 constexpr float kPitMiddle = kPitSize / 2 * kTwipsPerPixel;
 
-constexpr std::array<int, 5> kTimerInterval = {0, 200, 250, 300, 1000};
+// Each timer's interval in ms, by its number.
+constexpr std::array<int, kTimerCount + 1> kTimerInterval = [] {
+  std::array<int, kTimerCount + 1> ms{};
+  ms[kRevealTimer] = 200;
+  ms[kDanceTimer] = 250;
+  ms[kPauseTimer] = 300;
+  ms[kClockTimer] = 1000;
+  return ms;
+}();
 
 // The designed faces first; where they are missing, faces of like build.
 // Only installed families are named: for a first family that is not, Qt
@@ -214,16 +222,16 @@ void Form1::BuildControls() {
   commentlbl_->setAccessibleDescription(QStringLiteral("turn"));
   InstallBoardAccessibility();
 
-  for (int n = 1; n <= 4; ++n) {
+  for (int n = 1; n <= kTimerCount; ++n) {
     timer_[n] = new QTimer(this);
     timer_[n]->setObjectName(QString("Timer%1").arg(n));
     timer_[n]->setTimerType(Qt::PreciseTimer);
     timer_[n]->setInterval(kTimerInterval[n]);
   }
-  connect(timer_[1], &QTimer::timeout, this, [this] { game_.Timer1_Timer(); });
-  connect(timer_[2], &QTimer::timeout, this, [this] { game_.Timer2_Timer(); });
-  connect(timer_[3], &QTimer::timeout, this, [this] { game_.Timer3_Timer(); });
-  connect(timer_[4], &QTimer::timeout, this, [this] { game_.Timer4_Timer(); });
+  connect(timer_[kRevealTimer], &QTimer::timeout, this, [this] { game_.Timer1_Timer(); });
+  connect(timer_[kDanceTimer], &QTimer::timeout, this, [this] { game_.Timer2_Timer(); });
+  connect(timer_[kPauseTimer], &QTimer::timeout, this, [this] { game_.Timer3_Timer(); });
+  connect(timer_[kClockTimer], &QTimer::timeout, this, [this] { game_.Timer4_Timer(); });
 
   adjustSize();
   CentreOnScreen();
@@ -446,7 +454,7 @@ void Form1::Form_Unload(std::int16_t&) {
   music_.MusicClose();
   side_.CloseForm2();
   side_.CloseAbout();
-  for (int n = 1; n <= 4; ++n) timer_[n]->stop();
+  for (int n = 1; n <= kTimerCount; ++n) timer_[n]->stop();
 }
 
 // --- menu commands -------------------------------------------------------------
@@ -507,7 +515,7 @@ void Form1::xit1_Click() {
   side_.CloseAbout();
   ended_ = true;
   musicStartPending_ = false;
-  for (int n = 1; n <= 4; ++n) timer_[n]->stop();
+  for (int n = 1; n <= kTimerCount; ++n) timer_[n]->stop();
   endProgram_();
 }
 
@@ -607,7 +615,7 @@ void Form1::SetMonsterVisible(bool on) { monsterpic_->setVisible(on); }
 // Enabling a running timer leaves its interval alone; a stopped one starts a
 // full interval.
 void Form1::SetTimerEnabled(std::int16_t n, bool on) {
-  if (n < 1 || n > 4) return;
+  if (n < 1 || n > kTimerCount) return;
   if (!on) {
     timer_[n]->stop();
   } else if (!timer_[n]->isActive()) {

@@ -225,7 +225,7 @@ TEST(Form1Music, ANewGameNeitherStartsNorStopsTheMusic) {
   h.Show();
   h.midi.ClearCalls();
   h.form->play1_Click();
-  h.Tick(1, 13);
+  h.Tick(kRevealTimer, 13);
   EXPECT_TRUE(h.midi.Calls().empty());
   EXPECT_EQ(h.midi.SoundingTune(), Tune(h, 1));
 }
