@@ -32,8 +32,10 @@ const Picture kPictures[] = {kBoard,           {"stone1", 44, 44}, {"stone2", 44
 const Picture kCutOut[] = {{"stone1", 44, 44}, {"stone2", 44, 44}, {"stone3", 44, 44},
                            {"stone4", 44, 44}, kDez};
 
+// The PNGs as drawn into the build tree; the program carries these
+// pictures as pixel files.
 QImage Load(const Picture& p, int scale) {
-  return QImage(QString(":/pictures/%1%2.png").arg(p.name, scale == 2 ? "@2x" : ""));
+  return QImage(QString(WIRANGGA_PICTURE_DIR "/%1%2.png").arg(p.name, scale == 2 ? "@2x" : ""));
 }
 
 // Relative luminance of a colour, 0 for black to 1 for white.
@@ -81,7 +83,7 @@ double Crispness(const QImage& image) {
 
 class BoardPicture : public ::testing::TestWithParam<Picture> {};
 
-TEST_P(BoardPicture, IsEmbeddedAtItsSizeAndAtTwiceItsSize) {
+TEST_P(BoardPicture, IsDrawnAtItsSizeAndAtTwiceItsSize) {
   const Picture& p = GetParam();
   const QImage one = Load(p, 1);
   const QImage two = Load(p, 2);
