@@ -37,6 +37,8 @@ QPoint PitTopLeft(int pit) {
   const boardlayout::Corner at = boardlayout::kPitTopLeft[pit - 1];
   return {at.x, at.y};
 }
+// The name labels lie over the plates the board draws for them.
+QRect LabelArea(const boardlayout::Area& area) { return QRect(area.x, area.y, area.width, area.height); }
 // Keys reach a pit as the pointer would, at the middle of its image.
 constexpr float kPitMiddle = kPitSize / 2 * kTwipsPerPixel;
 
@@ -209,8 +211,8 @@ void Form1::BuildControls() {
 
   const QStringList installed = QFontDatabase::families();
   const QFont nameFont = LabelFont(installed, {"MS Sans Serif", "Microsoft Sans Serif"}, 11);  // 8.25 pt
-  namalbl_[1] = MakeLabel(board_, "namalbl1", "Player 1", QRect(32, 96, 47, 13), nameFont, Qt::black);
-  namalbl_[2] = MakeLabel(board_, "namalbl2", "Dez", QRect(352, 96, 47, 13), nameFont, Qt::black);
+  namalbl_[1] = MakeLabel(board_, "namalbl1", "Player 1", LabelArea(boardlayout::kNameLabel[0]), nameFont, Qt::black);
+  namalbl_[2] = MakeLabel(board_, "namalbl2", "Dez", LabelArea(boardlayout::kNameLabel[1]), nameFont, Qt::black);
   timelbl_ = MakeLabel(board_, "timelbl", "00:00:00", QRect(152, 248, 129, 18),
                        LabelFont(installed, {"@Arial Unicode MS", "Arial Unicode MS"}, 13), Qt::white);  // 9.75 pt
   commentlbl_ = MakeLabel(board_, "commentlbl", "WELCOME TO WIRANGGA", QRect(0, 384, 425, 17),

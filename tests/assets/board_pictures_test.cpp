@@ -12,6 +12,9 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "board_layout.h"
 
 namespace {
 
@@ -158,7 +161,10 @@ TEST(BoardPicture, IsDrawnAtTwiceTheSizeRatherThanEnlarged) {
 // the comment line print white text.
 TEST(BoardPicture, KeepsEveryLabelReadableOverIt) {
   const double black = 0.0, white = 1.0, blue = Luminance(qRgb(0, 0, 255));
-  const QRect names[] = {QRect(32, 96, 47, 13), QRect(352, 96, 47, 13)};
+  std::vector<QRect> names;
+  for (const boardlayout::Area& label : boardlayout::kNameLabel) {
+    names.emplace_back(label.x, label.y, label.width, label.height);
+  }
   const QRect clock(152, 248, 129, 18);
   const QRect comment(0, 384, 425, 17);
   for (int scale : {1, 2}) {
