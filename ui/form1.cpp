@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "asset_lists.h"
 #include "board_accessible.h"
 #include "board_layout.h"
 #include "board_widgets.h"
@@ -243,7 +244,7 @@ void Form1::BuildControls() {
 // task switcher and the window's title each take their own).
 void Form1::CarryTheWholeIconSet() {
   QIcon icon;
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+  for (int size : kIconSizes) {
     icon.addPixmap(QPixmap(QStringLiteral(":/icons/%1x%1.png").arg(size), "PNG"));
   }
   setWindowIcon(icon);
@@ -399,7 +400,7 @@ void Form1::Form_Load() {
   s.Sound = true;
 
   music_.MusicDir = MusicFolder(programDir_).toStdString();
-  for (int i = 1; i <= 4; ++i) music_.SongFile[i] = "Music" + std::to_string(i) + ".mid";
+  for (int i = 1; i <= 4; ++i) music_.SongFile[i] = kTuneFiles[std::size_t(i - 1)];
 
   // A tune counts only under its exact name. Sound effects are off for the
   // start when no tune is there at all; the first new game sets them again.

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "asset_lists.h"
 #include "board_widgets.h"
 #include "dialogs.h"
 #include "form1.h"
@@ -147,7 +148,7 @@ inline const std::vector<QString> kNoTunes;
 
 // Everything a main window needs, with doubles where the outside world was.
 struct Form1Harness {
-  explicit Form1Harness(const std::vector<QString>& tunes = {"Music1.mid", "Music2.mid", "Music3.mid", "Music4.mid"})
+  explicit Form1Harness(const std::vector<QString>& tunes = {kTuneFiles.begin(), kTuneFiles.end()})
       : folder(tunes),
         module1(sfx),
         music(midi),

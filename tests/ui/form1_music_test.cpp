@@ -6,7 +6,7 @@
 namespace {
 
 std::string Tune(const Form1Harness& h, int n) {
-  return (h.folder.Path() + QString("/Music/Music%1.mid").arg(n)).toStdString();
+  return (h.folder.Path() + "/Music/" + kTuneFiles[std::size_t(n - 1)]).toStdString();
 }
 
 // Whether the calls contain lines starting with each of the given texts, in

@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QResource>
 
+#include "asset_lists.h"
 #include "embedded_pictures.h"
 #include "form1_harness.h"
 #include "generated_pictures.h"
@@ -72,7 +73,7 @@ TEST(WindowPictures, TheMainWindowHasEveryPictureOnceItIsMade) {
   h.Show();
   auto wholeSet = [&f] {
     const QList<QSize> sizes = f.windowIcon().availableSizes();
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (int size : kIconSizes) {
       if (!sizes.contains(QSize(size, size))) return false;
     }
     return true;
