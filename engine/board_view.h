@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game_ids.h"
 #include "menu_entry.h"
 
 // Text colours are 24-bit values in the form 0x00BBGGRR.
@@ -18,7 +19,8 @@ class BoardView {
 public:
   virtual ~BoardView() = default;
 
-  // Box(i), i = 1..13, shows the picture of Pic(k), k = 1..4; k = 0 shows none.
+  // Box(i), i = 1..13, shows the picture of Pic(k), k = kPlainStone..kChosenStone;
+  // kNoPicture shows none.
   virtual void SetBoxPicture(std::int16_t i, std::int16_t k) = 0;
   // The line under the ring (commentlbl). Texts are UTF-8.
   virtual void SetCommentCaption(const std::string& text) = 0;
@@ -27,12 +29,14 @@ public:
   virtual void SetNameColour(std::int16_t k, Colour colour) = 0;
   // Dez's face, monsterpic.
   virtual void SetMonsterVisible(bool on) = 0;
-  // Starts or stops Timer1..Timer4. Starting a stopped timer begins a full
-  // interval; enabling a running timer leaves its interval alone.
+  // Starts or stops timer n, kRevealTimer..kClockTimer (Timer1..Timer4).
+  // Starting a stopped timer begins a full interval; enabling a running
+  // timer leaves its interval alone.
   virtual void SetTimerEnabled(std::int16_t n, bool on) = 0;
   // Loads and shows the victory window without waiting for it.
   virtual void ShowForm3() = 0;
-  // Plays sound effect n, 1..6; returns without handling any pending event.
+  // Plays sound clip n, kStoneSfx..kHistorySfx; returns without handling
+  // any pending event.
   virtual void PlaySfx(std::int16_t n) = 0;
   // Whether the menu entry carries its check mark.
   virtual bool IsMenuChecked(MenuEntry entry) = 0;

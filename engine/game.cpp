@@ -51,9 +51,9 @@ bool AreNeighbours(int a, int b) {
 // --- new game and the opening reveal ---------------------------------------
 
 void Game::NewGame() {
-  view_.SetTimerEnabled(2, false);
-  view_.SetTimerEnabled(3, false);
-  view_.SetTimerEnabled(4, false);
+  view_.SetTimerEnabled(kDanceTimer, false);
+  view_.SetTimerEnabled(kPauseTimer, false);
+  view_.SetTimerEnabled(kClockTimer, false);
   for (int k = 1; k <= 2; ++k) {
     s_.Chosen[k] = 0;
     s_.DezChosen[k] = 0;
@@ -86,18 +86,18 @@ void Game::NewGame() {
   view_.SetCommentCaption(kTurnPrefix + Trim(s_.PlayerName[1]));
   for (std::int16_t k = 1; k <= 2; ++k) view_.SetNameColour(k, s_.CurPlayer == k ? kBlue : kBlack);
   s_.Gamesselesai = true;
-  view_.SetTimerEnabled(1, true);
+  view_.SetTimerEnabled(kRevealTimer, true);
 }
 
 void Game::Timer1_Timer() {
   ++s_.Ticks;
   view_.SetBoxPicture(s_.Ticks, kPlainStone);
-  if (s_.Sound) view_.PlaySfx(1);
+  if (s_.Sound) view_.PlaySfx(kStoneSfx);
   if (s_.Ticks >= kPits) {
-    view_.SetTimerEnabled(1, false);
+    view_.SetTimerEnabled(kRevealTimer, false);
     s_.Gamesselesai = false;
-    if (s_.Sound) view_.PlaySfx(2);
-    view_.SetTimerEnabled(4, true);
+    if (s_.Sound) view_.PlaySfx(kPlayOpensSfx);
+    view_.SetTimerEnabled(kClockTimer, true);
   }
 }
 
@@ -122,7 +122,7 @@ void Game::ChooseStone(std::int16_t i) {
   ++s_.ChosenCount;
   s_.Chosen[s_.ChosenCount] = i;
   view_.SetBoxPicture(i, kChosenStone);
-  if (s_.Sound) view_.PlaySfx(4);
+  if (s_.Sound) view_.PlaySfx(kStoneChosenSfx);
 }
 
 void Game::ConfirmMove() {
@@ -141,7 +141,7 @@ void Game::ConfirmMove() {
   ShowTurnOf(s_.CurPlayer);
   if (s_.CurPlayer == kDez) {
     s_.Ticks = 0;
-    view_.SetTimerEnabled(3, true);
+    view_.SetTimerEnabled(kPauseTimer, true);
   } else {
     s_.ChosenCount = 0;
   }
@@ -174,7 +174,7 @@ void Game::RemoveStones() {
       --s_.StonesLeft;
     }
   }
-  if (s_.Sound) view_.PlaySfx(1);
+  if (s_.Sound) view_.PlaySfx(kStoneSfx);
 }
 
 void Game::CheckWinner() {
@@ -182,9 +182,9 @@ void Game::CheckWinner() {
   s_.Gamesselesai = true;
   // The winner line keeps the name exactly as stored, blanks and all.
   view_.SetCommentCaption(s_.PlayerName[s_.CurPlayer] + kWinnerSuffix);
-  if (s_.CurPlayer == kDez) view_.SetTimerEnabled(2, true);
-  if (s_.Sound) view_.PlaySfx(3);
-  view_.SetTimerEnabled(4, false);
+  if (s_.CurPlayer == kDez) view_.SetTimerEnabled(kDanceTimer, true);
+  if (s_.Sound) view_.PlaySfx(kGameWonSfx);
+  view_.SetTimerEnabled(kClockTimer, false);
   if (s_.CurPlayer == kDez) view_.ShowForm3();
 }
 
@@ -194,7 +194,7 @@ void Game::Timer3_Timer() {
   ++s_.Ticks;
   view_.SetCommentCaption(view_.GetCommentCaption() + ".");
   if (s_.Ticks >= 3) {
-    view_.SetTimerEnabled(3, false);
+    view_.SetTimerEnabled(kPauseTimer, false);
     DezMove();
   }
 }

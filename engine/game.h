@@ -13,15 +13,6 @@
 
 inline constexpr std::int16_t kPits = 13;
 
-// Picture numbers of a pit.
-enum : std::int16_t {
-  kNoPicture = 0,
-  kPlainStone = 1,
-  kLitStone = 2,
-  kPressedStone = 3,
-  kChosenStone = 4,
-};
-
 // Player indices: 1 and 2 are humans, 3 is Dez.
 inline constexpr std::int16_t kDez = 3;
 

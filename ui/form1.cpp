@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "asset_lists.h"
 #include "board_accessible.h"
 #include "board_layout.h"
 #include "board_widgets.h"
@@ -37,10 +38,20 @@ QPoint PitTopLeft(int pit) {
   const boardlayout::Corner at = boardlayout::kPitTopLeft[pit - 1];
   return {at.x, at.y};
 }
+// The name labels lie over the plates the board draws for them.
+QRect LabelArea(const boardlayout::Area& area) { return QRect(area.x, area.y, area.width, area.height); }
 // Keys reach a pit as the pointer would, at the middle of its image.
 constexpr float kPitMiddle = kPitSize / 2 * kTwipsPerPixel;
 
-constexpr std::array<int, 5> kTimerInterval = {0, 200, 250, 300, 1000};
+// Each timer's interval in ms, by its number.
+constexpr std::array<int, kTimerCount + 1> kTimerInterval = [] {
+  std::array<int, kTimerCount + 1> ms{};
+  ms[kRevealTimer] = 200;
+  ms[kDanceTimer] = 250;
+  ms[kPauseTimer] = 300;
+  ms[kClockTimer] = 1000;
+  return ms;
+}();
 
 // The designed faces first; where they are missing, faces of like build.
 // Only installed families are named: for a first family that is not, Qt
@@ -201,8 +212,8 @@ void Form1::BuildControls() {
 
   const QStringList installed = QFontDatabase::families();
   const QFont nameFont = LabelFont(installed, {"MS Sans Serif", "Microsoft Sans Serif"}, 11);  // 8.25 pt
-  namalbl_[1] = MakeLabel(board_, "namalbl1", "Player 1", QRect(32, 96, 47, 13), nameFont, Qt::black);
-  namalbl_[2] = MakeLabel(board_, "namalbl2", "Dez", QRect(352, 96, 47, 13), nameFont, Qt::black);
+  namalbl_[1] = MakeLabel(board_, "namalbl1", "Player 1", LabelArea(boardlayout::kNameLabel[0]), nameFont, Qt::black);
+  namalbl_[2] = MakeLabel(board_, "namalbl2", "Dez", LabelArea(boardlayout::kNameLabel[1]), nameFont, Qt::black);
   timelbl_ = MakeLabel(board_, "timelbl", "00:00:00", QRect(152, 248, 129, 18),
                        LabelFont(installed, {"@Arial Unicode MS", "Arial Unicode MS"}, 13), Qt::white);  // 9.75 pt
   commentlbl_ = MakeLabel(board_, "commentlbl", "WELCOME TO WIRANGGA", QRect(0, 384, 425, 17),
@@ -214,16 +225,16 @@ void Form1::BuildControls() {
   commentlbl_->setAccessibleDescription(QStringLiteral("turn"));
   InstallBoardAccessibility();
 
-  for (int n = 1; n <= 4; ++n) {
+  for (int n = 1; n <= kTimerCount; ++n) {
     timer_[n] = new QTimer(this);
     timer_[n]->setObjectName(QString("Timer%1").arg(n));
     timer_[n]->setTimerType(Qt::PreciseTimer);
     timer_[n]->setInterval(kTimerInterval[n]);
   }
-  connect(timer_[1], &QTimer::timeout, this, [this] { game_.Timer1_Timer(); });
-  connect(timer_[2], &QTimer::timeout, this, [this] { game_.Timer2_Timer(); });
-  connect(timer_[3], &QTimer::timeout, this, [this] { game_.Timer3_Timer(); });
-  connect(timer_[4], &QTimer::timeout, this, [this] { game_.Timer4_Timer(); });
+  connect(timer_[kRevealTimer], &QTimer::timeout, this, [this] { game_.Timer1_Timer(); });
+  connect(timer_[kDanceTimer], &QTimer::timeout, this, [this] { game_.Timer2_Timer(); });
+  connect(timer_[kPauseTimer], &QTimer::timeout, this, [this] { game_.Timer3_Timer(); });
+  connect(timer_[kClockTimer], &QTimer::timeout, this, [this] { game_.Timer4_Timer(); });
 
   adjustSize();
   CentreOnScreen();
@@ -233,7 +244,7 @@ void Form1::BuildControls() {
 // task switcher and the window's title each take their own).
 void Form1::CarryTheWholeIconSet() {
   QIcon icon;
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+  for (int size : kIconSizes) {
     icon.addPixmap(QPixmap(QStringLiteral(":/icons/%1x%1.png").arg(size), "PNG"));
   }
   setWindowIcon(icon);
@@ -389,7 +400,7 @@ void Form1::Form_Load() {
   s.Sound = true;
 
   music_.MusicDir = MusicFolder(programDir_).toStdString();
-  for (int i = 1; i <= 4; ++i) music_.SongFile[i] = "Music" + std::to_string(i) + ".mid";
+  for (int i = 1; i <= 4; ++i) music_.SongFile[i] = kTuneFiles[std::size_t(i - 1)];
 
   // A tune counts only under its exact name. Sound effects are off for the
   // start when no tune is there at all; the first new game sets them again.
@@ -446,7 +457,7 @@ void Form1::Form_Unload(std::int16_t&) {
   music_.MusicClose();
   side_.CloseForm2();
   side_.CloseAbout();
-  for (int n = 1; n <= 4; ++n) timer_[n]->stop();
+  for (int n = 1; n <= kTimerCount; ++n) timer_[n]->stop();
 }
 
 // --- menu commands -------------------------------------------------------------
@@ -507,7 +518,7 @@ void Form1::xit1_Click() {
   side_.CloseAbout();
   ended_ = true;
   musicStartPending_ = false;
-  for (int n = 1; n <= 4; ++n) timer_[n]->stop();
+  for (int n = 1; n <= kTimerCount; ++n) timer_[n]->stop();
   endProgram_();
 }
 
@@ -607,7 +618,7 @@ void Form1::SetMonsterVisible(bool on) { monsterpic_->setVisible(on); }
 // Enabling a running timer leaves its interval alone; a stopped one starts a
 // full interval.
 void Form1::SetTimerEnabled(std::int16_t n, bool on) {
-  if (n < 1 || n > 4) return;
+  if (n < 1 || n > kTimerCount) return;
   if (!on) {
     timer_[n]->stop();
   } else if (!timer_[n]->isActive()) {

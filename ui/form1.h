@@ -139,7 +139,7 @@ private:
   std::array<QLabel*, 3> namalbl_{};
   QLabel* timelbl_ = nullptr;
   QLabel* commentlbl_ = nullptr;
-  std::array<QTimer*, 5> timer_{};
+  std::array<QTimer*, kTimerCount + 1> timer_{};
 
   bool musicStartPending_ = false;  // Form_Load's music start waits for the first frame
   bool ended_ = false;              // the window has been unloaded or the program ended

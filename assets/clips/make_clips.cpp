@@ -11,19 +11,21 @@
 #include "clip_gamelan.h"
 #include "clip_synth.h"
 #include "clip_wave.h"
+#include "game_ids.h"
 
 using namespace clips;
 
 namespace {
 
-// The stored shapes; the frame count of each follows from its data size.
-constexpr std::array<ClipFormat, 6> kFormats = {{
-    {22050, 16, 21148},   // 1: stone clack
-    {22050, 8, 99328},    // 2: play opens
-    {22050, 8, 62320},    // 3: the game is won
-    {11025, 8, 1128},     // 4: a stone is chosen
-    {11025, 8, 30096},    // 5: the about box opens
-    {22050, 8, 108544},   // 6: the history window opens
+// The stored shapes, in the order of the clips' ids; the frame count of
+// each follows from its data size.
+constexpr std::array<ClipFormat, kClipCount> kFormats = {{
+    {22050, 16, 21148},  // kStoneSfx
+    {22050, 8, 99328},   // kPlayOpensSfx
+    {22050, 8, 62320},   // kGameWonSfx
+    {11025, 8, 1128},    // kStoneChosenSfx
+    {11025, 8, 30096},   // kAboutSfx
+    {22050, 8, 108544},  // kHistorySfx
 }};
 
 Signal blank(int id) {
@@ -36,11 +38,11 @@ struct Note {
   int octave;
 };
 
-// 1: a stone dropped into its wooden pit, bouncing twice and settling. It is
+// kStoneSfx: a stone dropped into its wooden pit, bouncing twice and settling. It is
 // heard thirteen times in a row, 200 ms apart, each cutting off the one before,
 // so all of it is over within the first 150 ms.
 Signal stoneClack() {
-  Signal out = blank(1);
+  Signal out = blank(kStoneSfx);
   Noise noise(0xC1AC4);
   stone(out, noise, 0.0015, 1.0, 1.0);
   stone(out, noise, 0.058, 0.38, 1.05);
@@ -49,10 +51,10 @@ Signal stoneClack() {
   return out;
 }
 
-// 2: the great gong opens play, the bonang answers with a rising pelog figure,
+// kPlayOpensSfx: the great gong opens play, the bonang answers with a rising pelog figure,
 // the saron walks down to the gong tone and a smaller gong closes the phrase.
 Signal openingGong() {
-  Signal out = blank(2);
+  Signal out = blank(kPlayOpensSfx);
   Noise noise(0x6016);
   gong(out, noise, 0.004, pelog(6, -3), 1.0);
   gong(out, noise, 0.004, pelog(6, -1), 0.30);
@@ -78,11 +80,11 @@ Signal openingGong() {
   return out;
 }
 
-// 3: for whoever wins: a slendro run up the saron, a crash of gong, kempul and
+// kGameWonSfx: for whoever wins: a slendro run up the saron, a crash of gong, kempul and
 // cymbals, "ta-ta-TAA" on the bonang, then a shimmering tremolo under which a
 // ghostly tone swoops down an octave: a triumph with something grinning behind it.
 Signal victorySting() {
-  Signal out = blank(3);
+  Signal out = blank(kGameWonSfx);
   Noise noise(0x71C7);
   constexpr std::array<Note, 6> kRun = {{{1, 0}, {2, 0}, {3, 0}, {5, 0}, {6, 0}, {1, 1}}};
   for (std::size_t k = 0; k < kRun.size(); ++k) {
@@ -121,9 +123,9 @@ Signal victorySting() {
   return out;
 }
 
-// 4: a tiny high tick, a little kempyang struck with a fingernail.
+// kStoneChosenSfx: a tiny high tick, a little kempyang struck with a fingernail.
 Signal choosingClick() {
-  Signal out = blank(4);
+  Signal out = blank(kStoneChosenSfx);
   Noise noise(0x71C);
   constexpr std::array<Mode, 2> kTick = {{{1.0, 1.0, 0.012}, {2.76, 0.25, 0.006}}};
   Stroke nail;
@@ -147,10 +149,10 @@ constexpr std::array<VoicePoint, 9> kHello = {{
     {1.95, 320, 720, 2300, 170, 0.00, 0.00},
 }};
 
-// 5: the about box says "hellooo" in two not quite agreeing ghost voices,
+// kAboutSfx: the about box says "hellooo" in two not quite agreeing ghost voices,
 // then winks with a rising "ting-TING" on the bonang.
 Signal aboutGreeting() {
-  Signal out = blank(5);
+  Signal out = blank(kAboutSfx);
   Noise noise(0xAB0);
   voice(out, noise, kHello, 1.0, 5.5, 0.05);
   std::array<VoicePoint, kHello.size()> echo = kHello;
@@ -162,11 +164,11 @@ Signal aboutGreeting() {
   return out;
 }
 
-// 6: the history window opens on a slow pelog phrase of gender in an empty
+// kHistorySfx: the history window opens on a slow pelog phrase of gender in an empty
 // hall: wind, a descent that stops on an unexpected low seventh, the gong,
 // and two faint high notes as if something moved in the dark.
 Signal historyGreeting() {
-  Signal out = blank(6);
+  Signal out = blank(kHistorySfx);
   Noise noise(0x415);
   wind(out, noise, 0.0, 4.92, 0.12, 1.2, 1.5, 700);
   gender(out, noise, 0.05, pelog(6, 0), 0.6, 6.0);
@@ -196,7 +198,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_clips <folder>\n");
     return 2;
   }
-  const std::array<Recipe, 6> recipes = {{
+  // In the order of the clips' ids.
+  const std::array<Recipe, kClipCount> recipes = {{
       {stoneClack, {-1.0, 0.0015, 0.020, 11}},
       {openingGong, {-1.0, 0.003, 0.800, 12}},
       {victorySting, {-1.0, 0.003, 0.400, 13}},
@@ -204,7 +207,7 @@ int main(int argc, char** argv) {
       {aboutGreeting, {-2.5, 0.003, 0.250, 15}},
       {historyGreeting, {-1.5, 0.003, 0.600, 16}},
   }};
-  for (int id = 1; id <= 6; ++id) {
+  for (int id = 1; id <= kClipCount; ++id) {
     const Recipe& r = recipes[id - 1];
     const std::vector<std::uint8_t> image = waveImage(r.compose(), kFormats[id - 1], r.finish);
     const std::string path = std::string(argv[1]) + "/" + std::to_string(id);

@@ -1,4 +1,4 @@
-// board_layout.h: where the pits and Dez's picture lie on the board, in pixels; shared by the board's drawing and the main window.
+// board_layout.h: where the pits, Dez's picture and the name labels lie on the board, in pixels; shared by the board's drawing and the main window.
 #pragma once
 
 #include <array>
@@ -25,5 +25,19 @@ inline constexpr std::array<Corner, 13> kPitTopLeft = {{
 inline constexpr Corner kDezTopLeft = {340, 16};
 inline constexpr int kDezWidth = 65;
 inline constexpr int kDezHeight = 90;
+
+struct Area {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+// The players' name labels (namalbl 1 and 2) lie over the two portraits'
+// lower edges; the board draws a light plate under each that reaches this
+// far beyond its label on every side.
+inline constexpr std::array<Area, 2> kNameLabel = {{{32, 96, 47, 13}, {352, 96, 47, 13}}};
+inline constexpr double kPlateMarginX = 5;
+inline constexpr double kPlateMarginY = 2.5;
 
 }  // namespace boardlayout

@@ -591,8 +591,11 @@ void drawBoard(QPainter& p) {
   drawDisk(p);
   drawPortrait(p, kLeftPortrait, false);
   drawPortrait(p, kRightPortrait, true);
-  drawNamePlate(p, QRectF(27, 93.5, 57, 18));
-  drawNamePlate(p, QRectF(347, 93.5, 57, 18));
+  for (const boardlayout::Area& label : boardlayout::kNameLabel) {
+    drawNamePlate(p, QRectF(label.x, label.y, label.width, label.height)
+                         .adjusted(-boardlayout::kPlateMarginX, -boardlayout::kPlateMarginY,
+                                   boardlayout::kPlateMarginX, boardlayout::kPlateMarginY));
+  }
   drawSkullMark(p, QPointF(54, 336));
   drawLogo(p, QPointF(377, 338));
   drawBand(p);

@@ -1,8 +1,10 @@
-// make_tunes.cpp: composes the four tunes and writes them as "Music1.mid" .. "Music4.mid".
+// make_tunes.cpp: composes the four tunes and writes them into the folder given, named as kTuneFiles lists them.
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "asset_lists.h"
 #include "tune_pieces.h"
 #include "tune_titles.h"
 
@@ -24,12 +26,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   using Composer = tunes::Song (*)(const std::string&);
-  const Composer composers[4] = {tunes::composeThirteenStones, tunes::composeDezCounts,
-                                 tunes::composeHauntedPendopo, tunes::composeSkeletonKecak};
-  for (int i = 0; i < 4; ++i) {
-    const tunes::Song song = composers[i](plainTitle(kTuneTitles[std::size_t(i)]));
+  constexpr std::array<Composer, 4> composers = {tunes::composeThirteenStones, tunes::composeDezCounts,
+                                                 tunes::composeHauntedPendopo, tunes::composeSkeletonKecak};
+  static_assert(kTuneFiles.size() == composers.size() && kTuneTitles.size() == composers.size());
+  for (std::size_t i = 0; i < composers.size(); ++i) {
+    const tunes::Song song = composers[i](plainTitle(kTuneTitles[i]));
     const auto bytes = song.bytes();
-    const std::string path = std::string(argv[1]) + "/Music" + std::to_string(i + 1) + ".mid";
+    const std::string path = std::string(argv[1]) + "/" + kTuneFiles[i];
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out) {

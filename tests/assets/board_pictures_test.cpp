@@ -12,6 +12,9 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "board_layout.h"
 
 namespace {
 
@@ -32,8 +35,10 @@ const Picture kPictures[] = {kBoard,           {"stone1", 44, 44}, {"stone2", 44
 const Picture kCutOut[] = {{"stone1", 44, 44}, {"stone2", 44, 44}, {"stone3", 44, 44},
                            {"stone4", 44, 44}, kDez};
 
+// The PNGs as drawn into the build tree; the program carries these
+// pictures as pixel files.
 QImage Load(const Picture& p, int scale) {
-  return QImage(QString(":/pictures/%1%2.png").arg(p.name, scale == 2 ? "@2x" : ""));
+  return QImage(QString(WIRANGGA_PICTURE_DIR "/%1%2.png").arg(p.name, scale == 2 ? "@2x" : ""));
 }
 
 // Relative luminance of a colour, 0 for black to 1 for white.
@@ -81,7 +86,7 @@ double Crispness(const QImage& image) {
 
 class BoardPicture : public ::testing::TestWithParam<Picture> {};
 
-TEST_P(BoardPicture, IsEmbeddedAtItsSizeAndAtTwiceItsSize) {
+TEST_P(BoardPicture, IsDrawnAtItsSizeAndAtTwiceItsSize) {
   const Picture& p = GetParam();
   const QImage one = Load(p, 1);
   const QImage two = Load(p, 2);
@@ -156,7 +161,10 @@ TEST(BoardPicture, IsDrawnAtTwiceTheSizeRatherThanEnlarged) {
 // the comment line print white text.
 TEST(BoardPicture, KeepsEveryLabelReadableOverIt) {
   const double black = 0.0, white = 1.0, blue = Luminance(qRgb(0, 0, 255));
-  const QRect names[] = {QRect(32, 96, 47, 13), QRect(352, 96, 47, 13)};
+  std::vector<QRect> names;
+  for (const boardlayout::Area& label : boardlayout::kNameLabel) {
+    names.emplace_back(label.x, label.y, label.width, label.height);
+  }
   const QRect clock(152, 248, 129, 18);
   const QRect comment(0, 384, 425, 17);
   for (int scale : {1, 2}) {

@@ -12,6 +12,8 @@
 #include <ostream>
 #include <vector>
 
+#include "game_ids.h"
+
 namespace {
 
 struct ClipRow {
@@ -27,12 +29,12 @@ struct ClipRow {
 void PrintTo(const ClipRow& row, std::ostream* os) { *os << "clip " << row.id; }
 
 constexpr ClipRow kClips[] = {
-    {1, 21192, 22050, 16, 21148, 2, 0.005},
-    {2, 99372, 22050, 8, 99328, 1, 0.020},
-    {3, 62364, 22050, 8, 62320, 1, 0.020},
-    {4, 1172, 11025, 8, 1128, 1, 0.005},
-    {5, 30140, 11025, 8, 30096, 1, 0.200},
-    {6, 108588, 22050, 8, 108544, 1, 0.100},
+    {kStoneSfx, 21192, 22050, 16, 21148, 2, 0.005},
+    {kPlayOpensSfx, 99372, 22050, 8, 99328, 1, 0.020},
+    {kGameWonSfx, 62364, 22050, 8, 62320, 1, 0.020},
+    {kStoneChosenSfx, 1172, 11025, 8, 1128, 1, 0.005},
+    {kAboutSfx, 30140, 11025, 8, 30096, 1, 0.200},
+    {kHistorySfx, 108588, 22050, 8, 108544, 1, 0.100},
 };
 
 QByteArray embeddedClip(int id) {

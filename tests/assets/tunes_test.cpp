@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_lists.h"
 #include "tune_titles.h"
 
 namespace {
@@ -168,7 +169,7 @@ double seconds(const Reading& r) {
 }
 
 Bytes load(int n) {
-  std::ifstream in(std::string(WIRANGGA_TUNE_DIR) + "/Music" + std::to_string(n) + ".mid", std::ios::binary);
+  std::ifstream in(std::string(WIRANGGA_TUNE_DIR) + "/" + kTuneFiles[std::size_t(n - 1)], std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 

@@ -107,7 +107,7 @@ TEST_F(Choosing, NewGameDuringTheRevealOrDezsPauseStartsOver) {
   for (int i = 0; i < 6; ++i) game.Timer1_Timer();
   game.NewGame();
   EXPECT_EQ(s().Ticks, 0);
-  EXPECT_TRUE(view.timerOn[1]);
+  EXPECT_TRUE(view.timerOn[kRevealTimer]);
   for (int i = 1; i <= 13; ++i) EXPECT_EQ(view.pictures[i], 0);
   for (int i = 0; i < 12; ++i) game.Timer1_Timer();
   EXPECT_TRUE(s().Gamesselesai);  // play opens only after thirteen further ticks
@@ -118,7 +118,7 @@ TEST_F(Choosing, NewGameDuringTheRevealOrDezsPauseStartsOver) {
   game.Timer3_Timer();
   game.state().LastHover = 0;
   game.NewGame();
-  EXPECT_FALSE(view.timerOn[3]);  // Dez never makes that move
+  EXPECT_FALSE(view.timerOn[kPauseTimer]);  // Dez never makes that move
   EXPECT_EQ(s().CurPlayer, 1);
   EXPECT_EQ(s().HoverBox, 1);
   EXPECT_EQ(s().StonesLeft, 13);

@@ -57,6 +57,6 @@ TEST_F(DezReplies, WinAWholeGameByMirroringEveryMove) {
   EXPECT_EQ(s().StonesLeft, 0);
   EXPECT_EQ(view.comment, "Dez is the master of Wirangga");
   EXPECT_EQ(view.form3Shown, 1);
-  EXPECT_TRUE(view.timerOn[2]);
-  EXPECT_FALSE(view.timerOn[4]);
+  EXPECT_TRUE(view.timerOn[kDanceTimer]);
+  EXPECT_FALSE(view.timerOn[kClockTimer]);
 }

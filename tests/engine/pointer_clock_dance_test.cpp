@@ -107,7 +107,7 @@ TEST_F(GameClock, KeepsTheLastGamesTimeUntilTheNewClocksFirstTick) {
   game.NewGame();
   for (int i = 0; i < 13; ++i) game.Timer1_Timer();
   EXPECT_EQ(view.clock, "00:01:15");
-  EXPECT_TRUE(view.timerOn[4]);
+  EXPECT_TRUE(view.timerOn[kClockTimer]);
   game.Timer4_Timer();
   EXPECT_EQ(view.clock, "00:00:01");
 }

@@ -14,7 +14,7 @@ namespace {
 std::string BrokenPicture(const GameState& s, const RecordingBoardView& v, bool started) {
   if (!started) return "";
   std::ostringstream why;
-  const bool revealing = s.Gamesselesai && v.timerOn[1];
+  const bool revealing = s.Gamesselesai && v.timerOn[kRevealTimer];
   for (int i = 1; i <= kPits; ++i) {
     const int shown = v.pictures[i];
     if (revealing) {
@@ -31,10 +31,10 @@ std::string BrokenPicture(const GameState& s, const RecordingBoardView& v, bool 
       if (shown != 4 && shown != 3) why << "chosen pit " << s.Chosen[k] << " shows " << shown << "; ";
     }
   }
-  if (v.timerOn[1] && !s.Gamesselesai) why << "the reveal runs on an open board; ";
-  if (v.timerOn[3] && (s.CurPlayer != kDez || s.Gamesselesai)) why << "Dez's pause runs out of turn; ";
-  if (v.timerOn[4] && s.Gamesselesai) why << "the clock runs on a locked board; ";
-  if (v.timerOn[2] && !(s.Gamesselesai && s.CurPlayer == kDez)) why << "Dez dances without a win; ";
+  if (v.timerOn[kRevealTimer] && !s.Gamesselesai) why << "the reveal runs on an open board; ";
+  if (v.timerOn[kPauseTimer] && (s.CurPlayer != kDez || s.Gamesselesai)) why << "Dez's pause runs out of turn; ";
+  if (v.timerOn[kClockTimer] && s.Gamesselesai) why << "the clock runs on a locked board; ";
+  if (v.timerOn[kDanceTimer] && !(s.Gamesselesai && s.CurPlayer == kDez)) why << "Dez dances without a win; ";
   return why.str();
 }
 
@@ -75,16 +75,16 @@ TEST(RandomInterleaving, InvariantsHoldAfterEveryEventOfLongRandomStreams) {
         what = "move over the background";
       } else if (r < 98) {
         std::vector<int> running;
-        for (int n = 1; n <= 4; ++n) {
+        for (int n = 1; n <= kTimerCount; ++n) {
           if (view.timerOn[n]) running.push_back(n);
         }
         if (running.empty()) continue;
         const int n = running[pick(static_cast<int>(running.size()))];
         what = "tick of timer " + std::to_string(n);
-        if (n == 1) game.Timer1_Timer();
-        if (n == 2) game.Timer2_Timer();
-        if (n == 3) game.Timer3_Timer();
-        if (n == 4) game.Timer4_Timer();
+        if (n == kRevealTimer) game.Timer1_Timer();
+        if (n == kDanceTimer) game.Timer2_Timer();
+        if (n == kPauseTimer) game.Timer3_Timer();
+        if (n == kClockTimer) game.Timer4_Timer();
       } else if (r < 99) {
         if (s.Gamesselesai && s.StonesLeft == 0) ++games;
         game.NewGame();

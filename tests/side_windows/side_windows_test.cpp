@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "fake_registry.h"
+#include "game_ids.h"
 #include "side_doubles.h"
 
 namespace {
@@ -38,9 +39,9 @@ struct WindowCase {
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
-const WindowCase kForm2{"Form2", Which::Form2, "Form2", {499, 347}, "history", {499, 348}, {6}, true};
+const WindowCase kForm2{"Form2", Which::Form2, "Form2", {499, 347}, "history", {499, 348}, {kHistorySfx}, true};
 const WindowCase kForm3{"Form3", Which::Form3, "Form3", {529, 263}, "victory", {529, 264}, {}, true};
-const WindowCase kAbout{"frmAbout", Which::About, "About Wirangga", {352, 309}, "about", {352, 308}, {5}, false};
+const WindowCase kAbout{"frmAbout", Which::About, "About Wirangga", {352, 309}, "about", {352, 308}, {kAboutSfx}, false};
 
 class SideWindowsTest : public ::testing::Test {
 protected:

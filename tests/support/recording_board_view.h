@@ -24,7 +24,7 @@ public:
   std::array<std::string, 3> names{"", "Player 1", "Dez"};
   std::array<Colour, 3> colours{};
   bool monsterVisible = true;
-  std::array<bool, 5> timerOn{};
+  std::array<bool, kTimerCount + 1> timerOn{};  // by timer number
   std::string clock = "00:00:00";
   std::int32_t monsterTop = 240;
   int form3Shown = 0;

@@ -119,7 +119,7 @@ TEST_F(AccessibleWindow, TheNamesTheClockAndTheTurnLineAreReadableTexts) {
 TEST_F(AccessibleWindow, EachPitsStateFollowsWhatItShowsThroughAMove) {
   h.form->play1_Click();
   EXPECT_EQ(PitTexts(h), std::vector<std::string>(13, "empty"));
-  h.Tick(1, 13);
+  h.Tick(kRevealTimer, 13);
   EXPECT_EQ(PitTexts(h), std::vector<std::string>(13, "stone"));
 
   QAccessibleInterface* board = BoardOf(h);
@@ -141,7 +141,7 @@ TEST_F(AccessibleWindow, EachPitsStateFollowsWhatItShowsThroughAMove) {
   h.ClickPit(Qt::RightButton, 5);
   EXPECT_EQ(pit5->text(QAccessible::Description), "empty");
   EXPECT_EQ(Of(h.form->commentlbl())->text(QAccessible::Name), "Giliran/Turn Dez");
-  h.Tick(3, 3);
+  h.Tick(kPauseTimer, 3);
   // After Dez's reply every pit reads as it shows.
   const char* const kWords[] = {"empty", "stone", "lit stone", "pressed stone", "chosen stone"};
   int empty = 0;
@@ -154,7 +154,7 @@ TEST_F(AccessibleWindow, EachPitsStateFollowsWhatItShowsThroughAMove) {
 
 TEST_F(AccessibleWindow, ChangesAreAnnouncedAsTheyHappen) {
   h.form->play1_Click();
-  h.Tick(1, 13);
+  h.Tick(kRevealTimer, 13);
   Listening ears;
   auto heardOf = [&](QAccessible::Event type, QObject* object) {
     std::vector<std::string> values;
@@ -181,7 +181,7 @@ TEST_F(AccessibleWindow, ChangesAreAnnouncedAsTheyHappen) {
   EXPECT_FALSE(heardOf(QAccessible::NameChanged, h.form->commentlbl()).empty()) << "the turn line";
 
   ears.heard.clear();
-  h.Tick(4);
+  h.Tick(kClockTimer);
   EXPECT_FALSE(heardOf(QAccessible::NameChanged, h.form->timelbl()).empty()) << "the clock";
   // A picture set to what it already shows is no change and is not announced.
   ears.heard.clear();
@@ -193,7 +193,7 @@ TEST_F(AccessibleWindow, ChangesAreAnnouncedAsTheyHappen) {
 // the cursor's pit, and only that pit says it is focused.
 TEST_F(AccessibleWindow, TheKeyboardCursorIsTheFocus) {
   h.form->play1_Click();
-  h.Tick(1, 13);
+  h.Tick(kRevealTimer, 13);
   QAccessibleInterface* board = BoardOf(h);
   for (Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}) {
     QTest::keyClick(h.form->windowHandle(), key);
@@ -215,7 +215,7 @@ TEST_F(AccessibleWindow, TheKeyboardCursorIsTheFocus) {
 // right after, else a reader stays on "Board" until an arrow key is used.
 TEST_F(AccessibleWindow, TheBoardTakingTheFocusBackAnnouncesTheCursorsPit) {
   h.form->play1_Click();
-  h.Tick(1, 13);
+  h.Tick(kRevealTimer, 13);
   QTest::keyClick(h.form->windowHandle(), Qt::Key_Right);
   h.form->Board()->clearFocus();
   ASSERT_FALSE(h.form->Board()->hasFocus());

@@ -8,7 +8,7 @@ namespace {
 // Plays the opening reveal so that a game is under way.
 void StartPlaying(Form1Harness& h) {
   h.form->play1_Click();
-  h.Tick(1, 13);
+  h.Tick(kRevealTimer, 13);
   ASSERT_FALSE(h.form->Gamesselesai());
 }
 
@@ -16,11 +16,11 @@ TEST(Form1Commands, PlayStartsAtOnceWhenNoGameIsUnderWayAndAsksOtherwise) {
   Form1Harness h;
   h.Show();
   h.form->play1_Click();  // no game yet: no question
-  EXPECT_TRUE(h.form->Timer(1)->isActive());
+  EXPECT_TRUE(h.form->Timer(kRevealTimer)->isActive());
   EXPECT_EQ(h.form->game().state().GameMode, 2);
   h.form->play1_Click();  // during the reveal: no question either
   EXPECT_EQ(h.form->game().state().Ticks, 0);
-  h.Tick(1, 13);
+  h.Tick(kRevealTimer, 13);
 
   h.ClickPit(Qt::LeftButton, 5);
   h.dialogs.boxes = {RestartQuestion(MsgAnswer::Cancel)};
@@ -42,13 +42,13 @@ TEST(Form1Commands, OkToTheRestartQuestionRestartsEvenIfDezWonWhileItWasOpen) {
   h.ClickPit(Qt::RightButton, 1);
   ScriptedBox box = RestartQuestion(MsgAnswer::OK);
   box.during = [&h] {
-    h.Tick(3, 3);  // Dez moves while the question is open
+    h.Tick(kPauseTimer, 3);  // Dez moves while the question is open
     EXPECT_EQ(h.form->game().state().CurPlayer, 1);
   };
   h.dialogs.boxes = {box};
   h.form->play1_Click();
   EXPECT_EQ(h.form->game().state().StonesLeft, 13);
-  EXPECT_TRUE(h.form->Timer(1)->isActive());
+  EXPECT_TRUE(h.form->Timer(kRevealTimer)->isActive());
 }
 
 TEST(Form1Commands, TheMarkedModeAlsoAsksBeforeTheFirstGame) {
@@ -56,7 +56,7 @@ TEST(Form1Commands, TheMarkedModeAlsoAsksBeforeTheFirstGame) {
   h.dialogs.boxes = {ModeQuestion(MsgAnswer::OK), NamesQuestion(MsgAnswer::No)};
   h.form->modevs_Click(2);
   EXPECT_EQ(h.form->game().state().GameMode, 2);
-  EXPECT_TRUE(h.form->Timer(1)->isActive()) << "the first game starts";
+  EXPECT_TRUE(h.form->Timer(kRevealTimer)->isActive()) << "the first game starts";
   EXPECT_TRUE(h.Checked(MenuArray::modevs, 2));
   EXPECT_FALSE(h.Checked(MenuArray::modevs, 1));
 
@@ -119,7 +119,7 @@ TEST_P(ModeChangeNames, AsksTheRightPlayersAndKeepsOnlyAcceptableNames) {
   EXPECT_EQ(QString::fromStdString(s.PlayerName[1]), c.player1);
   EXPECT_EQ(QString::fromStdString(s.PlayerName[2]), c.player2);
   EXPECT_EQ(s.PlayerName[3], "Dez");
-  EXPECT_TRUE(h.form->Timer(1)->isActive()) << "a new game follows the names";
+  EXPECT_TRUE(h.form->Timer(kRevealTimer)->isActive()) << "a new game follows the names";
   EXPECT_EQ(h.form->namalbl(1)->text(), c.player1);
 }
 
@@ -170,7 +170,7 @@ TEST(Form1Commands, TheSoundEntriesSwitchEffectsAndTheirMarks) {
   EXPECT_TRUE(h.Checked(MenuArray::suara, 1));
   EXPECT_FALSE(h.Checked(MenuArray::suara, 2));
   h.ClickPit(Qt::LeftButton, 4);
-  EXPECT_EQ(h.sfx.played, std::vector<int>({4}));
+  EXPECT_EQ(h.sfx.played, std::vector<int>({kStoneChosenSfx}));
   h.form->suara_Click(1);  // again: the same value, the same marks
   EXPECT_TRUE(h.form->Sound());
   EXPECT_TRUE(h.Checked(MenuArray::suara, 1));

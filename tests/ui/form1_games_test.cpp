@@ -13,18 +13,18 @@ QColor NameColour(Form1Harness& h, int k) { return h.form->namalbl(k)->palette()
 // The opening reveal: one stone and one clack per tick; the 13th tick opens
 // the board with the opening sound and starts the clock.
 void Reveal(Form1Harness& h) {
-  ASSERT_TRUE(h.form->Timer(1)->isActive());
+  ASSERT_TRUE(h.form->Timer(kRevealTimer)->isActive());
   for (int tick = 1; tick <= 13; ++tick) {
     EXPECT_TRUE(h.form->Gamesselesai());
-    h.Tick(1);
+    h.Tick(kRevealTimer);
     EXPECT_EQ(h.PictureOf(tick), 1);
     for (int later = tick + 1; later <= 13; ++later) EXPECT_EQ(h.PictureOf(later), 0);
   }
-  EXPECT_FALSE(h.form->Timer(1)->isActive());
-  EXPECT_TRUE(h.form->Timer(4)->isActive());
+  EXPECT_FALSE(h.form->Timer(kRevealTimer)->isActive());
+  EXPECT_TRUE(h.form->Timer(kClockTimer)->isActive());
   EXPECT_FALSE(h.form->Gamesselesai());
-  std::vector<int> expected(13, 1);
-  expected.push_back(2);
+  std::vector<int> expected(13, kStoneSfx);
+  expected.push_back(kPlayOpensSfx);
   EXPECT_EQ(h.sfx.played, expected);
   h.sfx.played.clear();
 }
@@ -51,7 +51,7 @@ TEST(Form1Games, HumanVsDezFromTheMenuCommandToDezsWin) {
   EXPECT_TRUE(h.form->monsterpic()->isVisible());
   Reveal(h);
 
-  h.Tick(4, 2);
+  h.Tick(kClockTimer, 2);
   EXPECT_EQ(h.form->timelbl()->text(), "00:00:02");
 
   int moves = 0;
@@ -67,8 +67,8 @@ TEST(Form1Games, HumanVsDezFromTheMenuCommandToDezsWin) {
     if (moves % 2 == 0 && first < 13 && h.form->game().state().StoneAt[first + 1]) move.push_back(first + 1);
     h.sfx.played.clear();
     Take(h, move);
-    std::vector<int> expected(move.size(), 4);
-    expected.push_back(1);
+    std::vector<int> expected(move.size(), kStoneChosenSfx);
+    expected.push_back(kStoneSfx);
     EXPECT_EQ(h.sfx.played, expected);
 
     // Dez thinks for three ticks, a dot each, and answers on the third.
@@ -77,32 +77,32 @@ TEST(Form1Games, HumanVsDezFromTheMenuCommandToDezsWin) {
     EXPECT_EQ(NameColour(h, 2), kBlueText);
     h.ClickPit(Qt::LeftButton, 13);  // the board is locked while Dez thinks
     EXPECT_EQ(h.form->game().state().ChosenCount, static_cast<int>(move.size()));
-    h.Tick(3, 2);
+    h.Tick(kPauseTimer, 2);
     EXPECT_EQ(h.form->commentlbl()->text(), "Giliran/Turn Dez..");
     const int before = h.form->game().state().StonesLeft;
-    h.Tick(3);
-    EXPECT_FALSE(h.form->Timer(3)->isActive());
+    h.Tick(kPauseTimer);
+    EXPECT_FALSE(h.form->Timer(kPauseTimer)->isActive());
     EXPECT_LT(h.form->game().state().StonesLeft, before);
   }
 
   EXPECT_EQ(h.form->game().state().CurPlayer, 3);
   EXPECT_EQ(h.form->commentlbl()->text(), "Dez is the master of Wirangga");
   EXPECT_EQ(h.Pictures(), std::vector<int>(13, 0));
-  EXPECT_EQ(h.sfx.played.back(), 3);
-  EXPECT_FALSE(h.form->Timer(4)->isActive());
+  EXPECT_EQ(h.sfx.played.back(), kGameWonSfx);
+  EXPECT_FALSE(h.form->Timer(kClockTimer)->isActive());
   EXPECT_EQ(h.form->timelbl()->text(), "00:00:02") << "the clock keeps the final time";
-  ASSERT_TRUE(h.form->Timer(2)->isActive());
+  ASSERT_TRUE(h.form->Timer(kDanceTimer)->isActive());
   EXPECT_NE(h.side.Form3Window(), nullptr) << "the victory window opens";
-  h.Tick(2);
+  h.Tick(kDanceTimer);
   EXPECT_EQ(h.form->GetMonsterTop(), 280);
   EXPECT_EQ(h.form->monsterpic()->y(), 19);
-  h.Tick(2);
+  h.Tick(kDanceTimer);
   EXPECT_EQ(h.form->GetMonsterTop(), 240);
 
   // A new game stops the dance without asking, since the game is over.
   h.form->Menu().play1->trigger();
-  EXPECT_FALSE(h.form->Timer(2)->isActive());
-  EXPECT_TRUE(h.form->Timer(1)->isActive());
+  EXPECT_FALSE(h.form->Timer(kDanceTimer)->isActive());
+  EXPECT_TRUE(h.form->Timer(kRevealTimer)->isActive());
 }
 
 TEST(Form1Games, HumanVsHumanWonByPlayerTwo) {
@@ -130,10 +130,10 @@ TEST(Form1Games, HumanVsHumanWonByPlayerTwo) {
   }
   EXPECT_TRUE(h.form->Gamesselesai());
   EXPECT_EQ(h.form->commentlbl()->text(), "Player 2 is the master of Wirangga");
-  EXPECT_EQ(h.sfx.played.back(), 3);
-  EXPECT_FALSE(h.form->Timer(4)->isActive());
-  EXPECT_FALSE(h.form->Timer(2)->isActive()) << "only Dez dances";
-  EXPECT_FALSE(h.form->Timer(3)->isActive());
+  EXPECT_EQ(h.sfx.played.back(), kGameWonSfx);
+  EXPECT_FALSE(h.form->Timer(kClockTimer)->isActive());
+  EXPECT_FALSE(h.form->Timer(kDanceTimer)->isActive()) << "only Dez dances";
+  EXPECT_FALSE(h.form->Timer(kPauseTimer)->isActive());
   EXPECT_EQ(h.side.Form3Window(), nullptr);
 
   // After the game the board takes no input.

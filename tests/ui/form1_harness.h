@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "asset_lists.h"
 #include "board_widgets.h"
 #include "dialogs.h"
 #include "form1.h"
@@ -30,15 +31,22 @@
 #include "recording_midi_engine.h"
 #include "side_windows.h"
 
-// Keeps the id of every clip handed to it, told apart by the size of its
-// wave image (each of the six clips has a size of its own).
+// Keeps the id of every clip handed to it (kStoneSfx..kHistorySfx), found
+// by comparing its wave image with the embedded clips; 0 for any other
+// bytes.
 class RecordingSfx : public SfxPlayer {
 public:
-  void Play(const std::uint8_t*, std::size_t size) override {
-    static const std::map<std::size_t, int> kIdOfSize = {{21192, 1}, {99372, 2}, {62364, 3},
-                                                         {1172, 4},  {30140, 5}, {108588, 6}};
-    const auto it = kIdOfSize.find(size);
-    played.push_back(it == kIdOfSize.end() ? -static_cast<int>(size) : it->second);
+  void Play(const std::uint8_t* image, std::size_t size) override {
+    static const std::map<QByteArray, int> kIdOfImage = [] {
+      std::map<QByteArray, int> ids;
+      for (int id = 1; id <= kClipCount; ++id) {
+        QFile clip(QStringLiteral(":/SOUNDS/%1").arg(id));
+        if (clip.open(QIODevice::ReadOnly)) ids.emplace(clip.readAll(), id);
+      }
+      return ids;
+    }();
+    const auto it = kIdOfImage.find(QByteArray(reinterpret_cast<const char*>(image), qsizetype(size)));
+    played.push_back(it == kIdOfImage.end() ? 0 : it->second);
   }
   std::vector<int> played;
 };
@@ -140,7 +148,7 @@ inline const std::vector<QString> kNoTunes;
 
 // Everything a main window needs, with doubles where the outside world was.
 struct Form1Harness {
-  explicit Form1Harness(const std::vector<QString>& tunes = {"Music1.mid", "Music2.mid", "Music3.mid", "Music4.mid"})
+  explicit Form1Harness(const std::vector<QString>& tunes = {kTuneFiles.begin(), kTuneFiles.end()})
       : folder(tunes),
         module1(sfx),
         music(midi),

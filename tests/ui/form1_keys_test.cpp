@@ -75,7 +75,7 @@ protected:
   }
   void StartAndReveal() {
     h.form->play1_Click();
-    h.Tick(1, 13);
+    h.Tick(kRevealTimer, 13);
     ASSERT_FALSE(h.form->Gamesselesai());
     h.sfx.played.clear();
   }
@@ -97,7 +97,7 @@ TEST_F(KeysOnTheBoard, ArrowsWalkTheRingBothWaysOverEveryPitEmptyOrNot) {
   StartAndReveal();
   h.ClickPit(Qt::LeftButton, 5);
   h.ClickPit(Qt::RightButton, 5);
-  h.Tick(3, 3);  // Dez answers; pit 5 and Dez's pits are empty now
+  h.Tick(kPauseTimer, 3);  // Dez answers; pit 5 and Dez's pits are empty now
   ASSERT_EQ(h.form->game().state().CurPlayer, 1);
 
   struct Row {
@@ -131,12 +131,12 @@ TEST_F(KeysOnTheBoard, AnArrowIsThePointerMovingOntoThePitSpaceChoosesReturnAndE
   Key(h, Qt::Key_Space);
   EXPECT_EQ(h.PictureOf(3), 4);
   EXPECT_EQ(h.form->game().state().ChosenCount, 1);
-  EXPECT_EQ(h.sfx.played, std::vector<int>({4}));
+  EXPECT_EQ(h.sfx.played, std::vector<int>({kStoneChosenSfx}));
 
   Key(h, Qt::Key_Return);
   EXPECT_EQ(h.PictureOf(3), 0);
   EXPECT_EQ(h.form->game().state().CurPlayer, 3);
-  h.Tick(3, 3);
+  h.Tick(kPauseTimer, 3);
   ASSERT_EQ(h.form->game().state().CurPlayer, 1);
 
   // The keypad's Enter confirms as Return does.
@@ -186,10 +186,10 @@ TEST_F(KeysOnTheBoard, EveryNewGamePutsTheCursorBackOnPitOne) {
   h.dialogs.boxes.push_back(RestartQuestion(MsgAnswer::OK));
   h.form->play1_Click();
   EXPECT_EQ(h.form->CursorPit(), 1);
-  h.Tick(1, 5);
+  h.Tick(kRevealTimer, 5);
   h.form->play1_Click();  // the reveal is running: no question
   EXPECT_EQ(h.form->CursorPit(), 1);
-  h.Tick(1, 13);
+  h.Tick(kRevealTimer, 13);
   CursorTo(h, 6);
   h.dialogs.boxes.push_back(RestartQuestion(MsgAnswer::Cancel));
   h.form->play1_Click();
@@ -220,14 +220,14 @@ TEST_F(KeysOnTheBoard, NoKeyWorksWhileTheBoardIsLocked) {
   h.form->play1_Click();
   for (int tick = 1; tick <= 13; ++tick) {
     pressAllAndExpectNoChange("during the reveal");
-    h.Tick(1);
+    h.Tick(kRevealTimer);
   }
   Key(h, Qt::Key_Space);
   Key(h, Qt::Key_Return);
   ASSERT_EQ(h.form->game().state().CurPlayer, 3);
   for (int tick = 1; tick <= 3; ++tick) {
     pressAllAndExpectNoChange("during Dez's pause");
-    h.Tick(3);
+    h.Tick(kPauseTimer);
   }
 }
 
@@ -263,7 +263,7 @@ TEST_P(KeyAndPointer, LeaveTheBoardAsThePointerAlone) {
     h.form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(h.form.get()));
     h.form->play1_Click();
-    h.Tick(1, 13);
+    h.Tick(kRevealTimer, 13);
     // From the board's corner, whatever pointer came before: two movements,
     // as Qt drops one to where the pointer already is.
     h.MoveTo({4, 4});
@@ -329,7 +329,7 @@ TEST_F(KeysOnTheBoard, AltAndALetterStillReachTheMenu) {
   ASSERT_TRUE(Form1Harness::RunUntil([&] { return h.form->Menu().fil1->isVisible(); }));
   Key(h, Qt::Key_P);  // "&Play till die.."
   ASSERT_TRUE(Form1Harness::RunUntil([&] { return !h.form->Menu().fil1->isVisible(); }));
-  EXPECT_TRUE(h.form->Timer(1)->isActive());
+  EXPECT_TRUE(h.form->Timer(kRevealTimer)->isActive());
   EXPECT_EQ(h.form->game().state().CurPlayer, 1);
   EXPECT_EQ(QApplication::focusWidget(), h.form->Board());
 }
@@ -351,7 +351,7 @@ TEST_F(KeysOnTheBoard, AWholeGameAgainstDezPlayedWithTheKeyboardAlone) {
     for (Qt::Key key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_Return}) Key(h, key);
     EXPECT_EQ(Snapshot(h), before) << "a key during the reveal, tick " << tick;
     EXPECT_EQ(h.form->CursorPit(), 1);
-    h.Tick(1);
+    h.Tick(kRevealTimer);
   }
   ASSERT_FALSE(h.form->Gamesselesai());
   h.sfx.played.clear();
@@ -393,7 +393,7 @@ TEST_F(KeysOnTheBoard, AWholeGameAgainstDezPlayedWithTheKeyboardAlone) {
       for (Qt::Key key : {Qt::Key_Left, Qt::Key_Space, Qt::Key_Return}) Key(h, key);
       EXPECT_EQ(Snapshot(h), before) << "a key during Dez's pause";
       EXPECT_EQ(h.form->CursorPit(), cursor);
-      h.Tick(3);
+      h.Tick(kPauseTimer);
     }
   }
   EXPECT_EQ(h.form->game().state().CurPlayer, 3);

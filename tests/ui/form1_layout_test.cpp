@@ -168,18 +168,18 @@ TEST(Form1Layout, TimersStartStoppedWithTheirIntervalsAndPreciseTiming) {
 
 TEST(Form1Layout, EnablingARunningTimerKeepsItsIntervalGoing) {
   Form1Harness h;
-  QTimer* t = h.form->Timer(4);
-  h.form->SetTimerEnabled(4, true);
+  QTimer* t = h.form->Timer(kClockTimer);
+  h.form->SetTimerEnabled(kClockTimer, true);
   ASSERT_TRUE(t->isActive());
   QTest::qWait(300);
   const int left = t->remainingTime();
-  h.form->SetTimerEnabled(4, true);
+  h.form->SetTimerEnabled(kClockTimer, true);
   EXPECT_LE(t->remainingTime(), left) << "enabling again restarted the interval";
-  h.form->SetTimerEnabled(4, false);
+  h.form->SetTimerEnabled(kClockTimer, false);
   EXPECT_FALSE(t->isActive());
-  h.form->SetTimerEnabled(4, true);
+  h.form->SetTimerEnabled(kClockTimer, true);
   EXPECT_GT(t->remainingTime(), 500) << "a stopped timer begins a full interval";
-  h.form->SetTimerEnabled(4, false);
+  h.form->SetTimerEnabled(kClockTimer, false);
 }
 
 }  // namespace

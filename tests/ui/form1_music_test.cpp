@@ -6,7 +6,7 @@
 namespace {
 
 std::string Tune(const Form1Harness& h, int n) {
-  return (h.folder.Path() + QString("/Music/Music%1.mid").arg(n)).toStdString();
+  return (h.folder.Path() + "/Music/" + kTuneFiles[std::size_t(n - 1)]).toStdString();
 }
 
 // Whether the calls contain lines starting with each of the given texts, in
@@ -225,7 +225,7 @@ TEST(Form1Music, ANewGameNeitherStartsNorStopsTheMusic) {
   h.Show();
   h.midi.ClearCalls();
   h.form->play1_Click();
-  h.Tick(1, 13);
+  h.Tick(kRevealTimer, 13);
   EXPECT_TRUE(h.midi.Calls().empty());
   EXPECT_EQ(h.midi.SoundingTune(), Tune(h, 1));
 }

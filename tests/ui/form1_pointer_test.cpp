@@ -12,7 +12,7 @@ protected:
   void SetUp() override {
     h.Show();
     h.form->play1_Click();
-    h.Tick(1, 13);
+    h.Tick(kRevealTimer, 13);
     ASSERT_FALSE(h.form->Gamesselesai());
     h.sfx.played.clear();
   }
@@ -27,7 +27,7 @@ TEST_F(BoardInPlay, ALeftReleaseOverAStoneChoosesIt) {
   EXPECT_EQ(h.PictureOf(5), 4);
   EXPECT_EQ(h.form->game().state().ChosenCount, 1);
   EXPECT_EQ(h.form->game().state().Chosen[1], 5);
-  EXPECT_EQ(h.sfx.played, std::vector<int>({4}));
+  EXPECT_EQ(h.sfx.played, std::vector<int>({kStoneChosenSfx}));
 }
 
 TEST_F(BoardInPlay, ARightReleaseOverAnyPitConfirmsTheChoiceEvenAnEmptyOne) {
@@ -35,9 +35,9 @@ TEST_F(BoardInPlay, ARightReleaseOverAnyPitConfirmsTheChoiceEvenAnEmptyOne) {
   h.ClickPit(Qt::RightButton, 1);  // pit 1 is empty by now
   EXPECT_EQ(h.PictureOf(1), 0);
   EXPECT_EQ(h.form->game().state().CurPlayer, 3);
-  EXPECT_TRUE(h.form->Timer(3)->isActive());
+  EXPECT_TRUE(h.form->Timer(kPauseTimer)->isActive());
   EXPECT_EQ(h.form->commentlbl()->text(), "Giliran/Turn Dez");
-  EXPECT_EQ(h.sfx.played, std::vector<int>({4, 1}));
+  EXPECT_EQ(h.sfx.played, std::vector<int>({kStoneChosenSfx, kStoneSfx}));
 }
 
 TEST_F(BoardInPlay, ARightReleaseOverAnotherPitConfirmsToo) {
@@ -71,7 +71,7 @@ TEST_F(BoardInPlay, ReleasesOverTheBackgroundALabelOrDezsFaceDoNothing) {
     }
   }
   EXPECT_EQ(h.Pictures(), pictures);
-  EXPECT_EQ(h.sfx.played, std::vector<int>({4}));
+  EXPECT_EQ(h.sfx.played, std::vector<int>({kStoneChosenSfx}));
 }
 
 TEST_F(BoardInPlay, AButtonPressedOnAStoneAndReleasedOverTheBackgroundDoesNotChooseIt) {
@@ -114,7 +114,7 @@ TEST_F(BoardInPlay, HoveringLightsTheStoneUnderThePointerAndRestoresTheOneBefore
 TEST_F(BoardInPlay, AnEmptyPitStillReceivesItsEventsWithItsIndex) {
   h.ClickPit(Qt::LeftButton, 10);
   h.ClickPit(Qt::RightButton, 10);
-  h.Tick(3, 3);  // Dez answers
+  h.Tick(kPauseTimer, 3);  // Dez answers
   ASSERT_EQ(h.form->game().state().CurPlayer, 1);
   h.MoveTo(h.PitCentre(2));
   EXPECT_EQ(h.PictureOf(2), 2);

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "game.h"
+#include "generated_pictures.h"
 #include "recording_board_view.h"
 #include "x_windows.h"
 #include "xvfb_server.h"
@@ -188,7 +189,7 @@ protected:
   QTemporaryDir wmDir;
   QProcess wm;
   QString window;
-  QImage bareBoard = QImage(":/pictures/board.png").convertToFormat(QImage::Format_RGB32);
+  QImage bareBoard = GeneratedPicture("board.png").convertToFormat(QImage::Format_RGB32);
 };
 
 TEST_F(Program, TheExitCommandFromTheKeyboardEndsTheProcess) {

@@ -18,10 +18,10 @@ TEST(RealTimers, OneRevealAndOneDezMoveHappenInTheirOrderOnTheRealTimers) {
   h.form->play1_Click();
   ASSERT_TRUE(Form1Harness::RunUntil([&h] { return !h.form->Gamesselesai(); }));
   EXPECT_EQ(h.Pictures(), std::vector<int>(13, 1));
-  std::vector<int> reveal(13, 1);
-  reveal.push_back(2);
+  std::vector<int> reveal(13, kStoneSfx);
+  reveal.push_back(kPlayOpensSfx);
   EXPECT_EQ(h.sfx.played, reveal) << "the opening sound comes after the thirteenth clack";
-  EXPECT_TRUE(h.form->Timer(4)->isActive()) << "the clock runs once the board opens";
+  EXPECT_TRUE(h.form->Timer(kClockTimer)->isActive()) << "the clock runs once the board opens";
 
   h.sfx.played.clear();
   h.ClickPit(Qt::LeftButton, 1);
@@ -37,8 +37,8 @@ TEST(RealTimers, OneRevealAndOneDezMoveHappenInTheirOrderOnTheRealTimers) {
   EXPECT_EQ(captions, std::vector<QString>({"Giliran/Turn Dez", "Giliran/Turn Dez.", "Giliran/Turn Dez..",
                                             "Giliran/Turn Lunara"}));
   EXPECT_EQ(h.form->game().state().StonesLeft, 10);
-  EXPECT_EQ(h.sfx.played, std::vector<int>({4, 1, 1}));
-  EXPECT_FALSE(h.form->Timer(3)->isActive());
+  EXPECT_EQ(h.sfx.played, std::vector<int>({kStoneChosenSfx, kStoneSfx, kStoneSfx}));
+  EXPECT_FALSE(h.form->Timer(kPauseTimer)->isActive());
 }
 
 // The question stays open until the running timer has ticked three times

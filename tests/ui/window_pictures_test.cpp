@@ -2,16 +2,19 @@
 #include <QIcon>
 #include <QResource>
 
+#include "asset_lists.h"
 #include "embedded_pictures.h"
 #include "form1_harness.h"
+#include "generated_pictures.h"
 
 namespace {
 
 QImage AsDrawn(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
 // The first frame's pictures come from their pixel files, at both sizes:
-// the same pixels as the PNGs, kept uncompressed so that reading them is
-// no work, and the opaque board kept opaque so it is drawn as a plain copy.
+// the same pixels as the PNGs drawn beside them, kept uncompressed so that
+// reading them is no work, and the opaque board kept opaque so it is drawn
+// as a plain copy. The PNGs themselves stay out of the program.
 TEST(WindowPictures, AreReadFromPixelFilesHoldingTheirPngsAsDrawn) {
   for (const qreal ratio : {1.0, 2.0}) {
     const QString size = ratio > 1.0 ? QStringLiteral("@2x") : QString();
@@ -20,30 +23,29 @@ TEST(WindowPictures, AreReadFromPixelFilesHoldingTheirPngsAsDrawn) {
       const QResource pixels(QStringLiteral(":/pictures/%1%2.pixels").arg(name, size));
       ASSERT_TRUE(pixels.isValid());
       EXPECT_EQ(pixels.compressionAlgorithm(), QResource::NoCompression);
+      EXPECT_FALSE(QResource(QStringLiteral(":/pictures/%1%2.png").arg(name, size)).isValid())
+          << "the program carries a PNG it never reads";
 
-      const QImage read = ReadPicture(name, ratio);
-      const QImage png(QStringLiteral(":/pictures/%1%2.png").arg(name, size), "PNG");
+      const QImage png = GeneratedPicture(QStringLiteral("%1%2.png").arg(name, size));
       ASSERT_FALSE(png.isNull());
-      EXPECT_EQ(AsDrawn(read), AsDrawn(png));
-      EXPECT_EQ(read.devicePixelRatio(), ratio);
-      EXPECT_EQ(read.deviceIndependentSize(), QSizeF(QImage(QStringLiteral(":/pictures/%1.png").arg(name)).size()));
       const QPixmap loaded = LoadPicture(name, ratio);
       EXPECT_EQ(AsDrawn(loaded.toImage()), AsDrawn(png));
       EXPECT_EQ(loaded.devicePixelRatio(), ratio);
+      EXPECT_EQ(loaded.deviceIndependentSize(), QSizeF(GeneratedPicture(QStringLiteral("%1.png").arg(name)).size()));
     }
   }
-  EXPECT_EQ(ReadPicture("board", 1.0).format(), QImage::Format_RGB32);
-  EXPECT_EQ(ReadPicture("stone1", 1.0).format(), QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(LoadPicture("board", 1.0).toImage().format(), QImage::Format_RGB32);
+  EXPECT_EQ(LoadPicture("stone1", 1.0).toImage().format(), QImage::Format_ARGB32_Premultiplied);
   // Drawn straight from the program's own bytes: no copy, no memory of its own.
   const QResource board(":/pictures/board.pixels");
   EXPECT_EQ(LoadPicture("board", 1.0).toImage().constBits(), board.data() + 16);
 }
 
 TEST(WindowPictures, SidePicturesComeFromTheirPngsAndAMissingPictureIsNothing) {
-  EXPECT_EQ(ReadPicture("history", 1.0).size(), QImage(":/pictures/history.png").size());
-  EXPECT_EQ(ReadPicture("history", 2.0).devicePixelRatio(), 2.0);
-  EXPECT_TRUE(ReadPicture("no such picture", 1.0).isNull());
-  EXPECT_TRUE(ReadPicture("no such picture", 2.0).isNull());
+  EXPECT_EQ(LoadPicture("history", 1.0).size(), QImage(":/pictures/history.png").size());
+  EXPECT_EQ(LoadPicture("history", 2.0).devicePixelRatio(), 2.0);
+  EXPECT_TRUE(LoadPicture("no such picture", 1.0).isNull());
+  EXPECT_TRUE(LoadPicture("no such picture", 2.0).isNull());
 }
 
 // The window is complete once it is made: before it is ever shown it
@@ -57,21 +59,21 @@ TEST(WindowPictures, TheMainWindowHasEveryPictureOnceItIsMade) {
   EXPECT_EQ(f.windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
   EXPECT_EQ(AsDrawn(f.windowIcon().pixmap(32, 32).toImage()), AsDrawn(QImage(":/icons/32x32.png", "PNG")));
 
-  const QImage board = QImage(":/pictures/board.png").convertToFormat(QImage::Format_RGB32);
+  const QImage board = GeneratedPicture("board.png").convertToFormat(QImage::Format_RGB32);
   const QImage drawn = f.Board()->grab(QRect(0, 0, 40, 40)).toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(drawn.size(), QSize(40, 40));
   EXPECT_EQ(drawn, board.copy(0, 0, 40, 40)) << "the board picture is not drawn";
 
-  const QImage stone = AsDrawn(QImage(":/pictures/stone1.png"));
+  const QImage stone = AsDrawn(GeneratedPicture("stone1.png"));
   for (int i = 1; i <= 13; ++i) EXPECT_EQ(AsDrawn(f.Box(i)->Picture().toImage()), stone) << "Box" << i;
   EXPECT_EQ(f.Pic(1).cacheKey(), f.Box(1)->Picture().cacheKey());
   for (int k = 1; k <= 4; ++k) EXPECT_FALSE(f.Pic(k).isNull()) << "Pic" << k;
-  EXPECT_EQ(f.monsterpic()->Picture().size(), QImage(":/pictures/dez.png").size());
+  EXPECT_EQ(f.monsterpic()->Picture().size(), GeneratedPicture("dez.png").size());
 
   h.Show();
   auto wholeSet = [&f] {
     const QList<QSize> sizes = f.windowIcon().availableSizes();
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (int size : kIconSizes) {
       if (!sizes.contains(QSize(size, size))) return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include "generated_pictures.h"
 #include "xvfb_server.h"
 #include "screen_pits.h"
 
@@ -58,8 +59,8 @@ TEST_F(ProgramWindow, ShowsItsTitleAFixedClientAreaBelowAMenuBarAndThirteenStone
   EXPECT_TRUE(hints.contains(QString("minimum size: %1 by %2").arg(width).arg(height))) << hints.toStdString();
   EXPECT_TRUE(hints.contains(QString("maximum size: %1 by %2").arg(width).arg(height))) << hints.toStdString();
 
-  const QImage board = QImage(":/pictures/board.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const QImage stone = QImage(":/pictures/stone1.png");
+  const QImage board = GeneratedPicture("board.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage stone = GeneratedPicture("stone1.png");
   ASSERT_FALSE(board.isNull());
   ASSERT_FALSE(stone.isNull());
   auto expectedPit = [&](int i) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "generated_pictures.h"
 #include "private_pulse.h"
 #include "screen_pits.h"
 #include "xvfb_server.h"
@@ -183,8 +184,8 @@ protected:
   QTemporaryDir dir{QDir::tempPath() + "/wirangga-wayland-XXXXXX"};
   QProcess weston;
   QProcess program;
-  const QImage board = QImage(":/pictures/board.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const QImage stone = QImage(":/pictures/stone1.png");
+  const QImage board = GeneratedPicture("board.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage stone = GeneratedPicture("stone1.png");
   const QImage cut = board.copy(0, 0, kClientWidth, kClientHeight).convertToFormat(QImage::Format_RGB32);
 };
 

@@ -18,13 +18,10 @@
 
 #include "dialogs.h"
 #include "embedded_pictures.h"
+#include "game_ids.h"
 #include "window_placement.h"
 
 namespace {
-
-// Greetings of the windows that have one.
-constexpr std::int16_t kHistorySfx = 6;
-constexpr std::int16_t kAboutSfx = 5;
 
 // A borderless picture window without a taskbar button. The picture is drawn
 // at its own size from the top left corner, whatever part of it the window

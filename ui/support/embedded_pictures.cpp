@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QResource>
 
-#include <type_traits>
 #include <utility>
 
 #include "pixel_file.h"
@@ -23,29 +22,23 @@ QImage ReadPixelFile(const QString& path, qreal devicePixelRatio) {
   return image;
 }
 
-template <typename Picture>
-Picture As(QImage&& image) {
-  if constexpr (std::is_same_v<Picture, QPixmap>) {
-    return QPixmap::fromImage(std::move(image));
-  } else {
-    return std::move(image);
-  }
-}
+}  // namespace
 
-// One reading for images and pixmaps alike: the sharp twin first on a
-// dense screen, then the picture at its own size. The main window's
-// pictures are also kept as pixels, which are taken first: they need no
-// decoding, and reading a PNG would also bring in Qt's list of image
-// plugins. A PNG is read as PNG outright: guessing the format would load
-// every image plugin there is.
-template <typename Picture>
-Picture Read(const QString& name, qreal devicePixelRatio) {
+// The sharp twin first on a dense screen, then the picture at its own size.
+// The main window's pictures are kept as pixels ("<name>.pixels"): they
+// need no decoding, and reading a PNG would also bring in Qt's list of
+// image plugins. The side windows' pictures are PNGs ("<name>.png"), read
+// as PNG outright: guessing the format would load every image plugin there
+// is. Pixmaps are read as pixmaps, not made from images: Qt keeps those it
+// read from a file in its pixmap cache, so a side window opened again does
+// not decode its picture again.
+QPixmap LoadPicture(const QString& name, qreal devicePixelRatio) {
   for (const qreal ratio : {2.0, 1.0}) {
     if (ratio > 1.0 && devicePixelRatio <= 1.0) continue;
     const QString file = ":/pictures/" + name + (ratio > 1.0 ? "@2x" : "");
     QImage pixels = ReadPixelFile(file + ".pixels", ratio);
-    if (!pixels.isNull()) return As<Picture>(std::move(pixels));
-    Picture png(file + ".png", "PNG");
+    if (!pixels.isNull()) return QPixmap::fromImage(std::move(pixels));
+    QPixmap png(file + ".png", "PNG");
     if (!png.isNull()) {
       png.setDevicePixelRatio(ratio);
       return png;
@@ -54,16 +47,7 @@ Picture Read(const QString& name, qreal devicePixelRatio) {
   // Built into the program: missing only from a damaged copy of it.
   qCWarning(uiLog, "the picture %s is missing from the program; reinstalling the package wirangga mends it.",
             qUtf8Printable(name));
-  return Picture();
+  return QPixmap();
 }
-
-}  // namespace
-
-QImage ReadPicture(const QString& name, qreal devicePixelRatio) { return Read<QImage>(name, devicePixelRatio); }
-
-// Pixmaps are read as pixmaps, not made from images: Qt keeps those it read
-// from a file in its pixmap cache, so a side window opened again does not
-// decode its picture again.
-QPixmap LoadPicture(const QString& name, qreal devicePixelRatio) { return Read<QPixmap>(name, devicePixelRatio); }
 
 QPixmap LoadPicture(const QString& name) { return LoadPicture(name, qApp ? qApp->devicePixelRatio() : 1.0); }
