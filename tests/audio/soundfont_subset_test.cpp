@@ -542,7 +542,7 @@ TEST(SoundFontSubset, DamagedFontsAreRefusedOrCutIntoWholeSoundFonts) {
     std::array<bool, 3> refused;  // for each of `sets`
   };
   const auto noSampleIn = [&](std::vector<int> instruments) {
-    return [&at, instruments](Bytes& f) {
+    return [&at, instruments = std::move(instruments)](Bytes& f) {
       for (int i : instruments) Put16(f, at("igen") + 4 * i, 17);  // a pan, where the sample was
     };
   };
