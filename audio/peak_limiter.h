@@ -12,7 +12,9 @@
 //
 // It looks ahead within the block it is given and adds no delay: a clip
 // still starts with the next block, a stopped tune is silent from it, and
-// a block that stays well under the ceiling comes out bit for bit.
+// at full gain a block whose estimate stays under the ceiling comes out bit
+// for bit. (What it cannot see is the block to come: near a block's end
+// the estimate takes the last frame as held, hence the ceiling's margin.)
 //
 // Made for the device's callback: no allocation, no lock, no clock, the
 // same output for the same input. Not thread-safe; the mixer runs it under
@@ -20,11 +22,11 @@
 class PeakLimiter {
 public:
   // -1.5 dBTP: half a decibel under the -1 dBTP that the mix must keep, for
-  // what the estimate between samples misses at the end of a block.
+  // what the estimate misses at the end of a block.
   static constexpr float kCeiling = 0.8414f;
-  // The gain reaches a peak's level over 1.5 ms, holds 10 ms (a period of
-  // the lowest gong tones, so it does not ripple with the wave) and comes
-  // back with a time constant of 60 ms.
+  // At 44100 Hz, the gain reaches a peak's level over 1.5 ms, holds 10 ms
+  // (a period of a 100 Hz tone, so that it does not ripple with a low wave)
+  // and comes back with a time constant of 60 ms.
   static constexpr int kAttackFrames = 64;
   static constexpr int kHoldFrames = 441;
   static constexpr double kReleaseSeconds = 0.060;
@@ -35,7 +37,6 @@ public:
   void Process(float* stereo, int frames);
   // Silence came between: the next sound starts at full gain.
   void Reset();
-  float Gain() const { return gain_; }
 
   // Frames of the interpolation's reach: how many samples before and after
   // a gap between two samples its estimate reads.
