@@ -5,6 +5,10 @@
 // volume setting, the effects by the effect voice, each on its own; then the
 // sum goes once through a clamp to full scale (the mix as it was) and once
 // through the mixer (the mix as it is).
+//
+// With "device": the same game over tune 1 played in real time through the
+// device onto a private PulseAudio server's null sink and recorded from its
+// monitor, as the player's system hears it (the mix as it is only).
 #include <time.h>
 
 #include <algorithm>
@@ -13,13 +17,17 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio_system.h"
 #include "clip_store.h"
 #include "loudness_meter.h"
 #include "mod_dx_music.h"
+#include "module1.h"
+#include "monitor_recording.h"
 #include "offline_audio.h"
+#include "private_pulse.h"
 #include "peak_limiter.h"
 #include "sfx_voice.h"
 
@@ -30,18 +38,22 @@ constexpr int kRate = AudioMixer::kRate;
 
 int Frames(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
 
-// Tune n from its start at the game's volume setting, until it ends or
-// `seconds` have passed.
-Signal Tune(int n, double seconds) {
-  AudioSystem audio(OfflineAudio());
-  audio.Synth().WaitUntilLoaded();
-  modDXMusic music(audio.Midi());
+// Starts tune n at the game's volume setting.
+void StartTune(modDXMusic& music, int n) {
   music.MusicDir = std::string(WIRANGGA_TUNE_DIR) + "/";
   for (int i = 1; i <= 4; ++i) music.SongFile[i] = "Music" + std::to_string(i) + ".mid";
   music.MusicInit();
   music.MusicLoad(static_cast<std::uint8_t>(n));
   music.MusicVolume(75);
   music.MusicPlay();
+}
+
+// Tune n from its start, until it ends or `seconds` have passed.
+Signal Tune(int n, double seconds) {
+  AudioSystem audio(OfflineAudio());
+  audio.Synth().WaitUntilLoaded();
+  modDXMusic music(audio.Midi());
+  StartTune(music, n);
   Signal out = Pull(audio, Frames(1));
   while (out.size() / 2 < static_cast<std::size_t>(Frames(seconds)) &&
          audio.Midi().IsPlaying(music.Performance(), music.Segment(), music.SegmentState())) {
@@ -55,11 +67,12 @@ Signal Tune(int n, double seconds) {
 // chosen, then eight stones are dropped 200 ms apart, each clack cutting
 // the last), and the game is won. Each clip starts on a device block, as a
 // request does, and cuts off the one before, as in the voice.
-Signal GameEffects() {
-  struct Request {
-    double at;
-    int clip;
-  };
+struct Request {
+  double at;  // seconds from the start
+  std::int16_t clip;
+};
+
+std::vector<Request> GameRequests() {
   std::vector<Request> requests = {{0.0, 2}};
   double at = 4.5;
   for (int move = 0; move < 12; ++move) {
@@ -68,7 +81,15 @@ Signal GameEffects() {
     at += 2.4;
   }
   requests.push_back({at, 3});
-  const int total = Frames(at + 3.5);
+  return requests;
+}
+
+// Room after the last request for the clip it plays.
+constexpr double kLastClip = 3.5;
+
+Signal GameEffects() {
+  const std::vector<Request> requests = GameRequests();
+  const int total = Frames(requests.back().at + kLastClip);
 
   std::vector<std::vector<std::uint8_t>> images(7);
   for (int id = 1; id <= 6; ++id) images[static_cast<std::size_t>(id)] = FindClip("sounds", id);
@@ -167,9 +188,74 @@ void Cost(const char* what, const Signal& sum) {
               limit * perBlock, 100 * limit * perBlock / blockMicros);
 }
 
+// Music alone, the game over it, the game alone, each played in real time
+// through the device and recorded from the sink.
+void Device() {
+  private_pulse::Server pulse;
+  if (!pulse.Up()) {
+    std::printf("no PulseAudio server could be started: left out\n");
+    return;
+  }
+  for (const auto& [name, value] : pulse.Changes()) {
+    if (value.empty()) {
+      unsetenv(name.c_str());
+    } else {
+      setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
+  const std::vector<Request> requests = GameRequests();
+  const double game = requests.back().at + kLastClip;
+  constexpr double kMusicAlone = 10;
+  monitor_recording::Recording monitor(pulse.Env(), static_cast<int>(kMusicAlone + 2 * game + 30));
+  if (!monitor.Start()) {
+    std::printf("parec could not be started: left out\n");
+    return;
+  }
+  AudioOptions options;
+  options.driver = "pulseaudio";
+  options.clipImage = [](int id) { return FindClip("sounds", id); };
+  AudioSystem audio(options);
+  audio.WaitForDevice();
+  audio.Synth().WaitUntilLoaded();
+  audio.WaitUntilClipsReady(std::chrono::minutes(1));
+  Module1 module(audio.Sfx());
+  modDXMusic music(audio.Midi());
+  auto play = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    for (const Request& request : requests) {
+      std::this_thread::sleep_until(start + std::chrono::duration<double>(request.at));
+      module.PlaySfx(request.clip);
+    }
+    std::this_thread::sleep_until(start + std::chrono::duration<double>(game));
+  };
+  auto row = [](const char* phase, const Signal& heard) {
+    std::printf("%-22s %8.1f %8.1f %6d\n", phase, loudness::IntegratedLufs(heard, kRate),
+                loudness::Decibels(loudness::TruePeak(heard)), FullScale(heard));
+  };
+  std::printf("Recorded from the sink (%s):\n%-22s %8s %8s %6s\n", "tune 1, the mix as it is", "phase", "LUFS",
+              "dBTP", "full");
+  StartTune(music, 1);
+  std::size_t mark = monitor.Frames();
+  std::this_thread::sleep_for(std::chrono::duration<double>(kMusicAlone));
+  row("music 1 alone", monitor.After(mark, static_cast<std::size_t>(Frames(kMusicAlone))));
+  mark = monitor.Frames();
+  play();
+  row("effects over music 1", monitor.After(mark, static_cast<std::size_t>(Frames(game))));
+  music.MusicStop();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  mark = monitor.Frames();
+  play();
+  row("effects alone", monitor.After(mark, static_cast<std::size_t>(Frames(game))));
+  monitor.Stop();
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "device") {
+    Device();
+    return 0;
+  }
   const Signal effects = GameEffects();
   const double seconds = double(effects.size() / 2) / kRate;
   std::printf("Effects: a quick game of %.1f s. Tunes at the volume setting 75.\n\n", seconds);
