@@ -13,7 +13,7 @@ void AudioMixer::Mix(float* stereo, int frames) {
   std::unique_lock<std::mutex> lock(mutex_);
   const bool sounding = MixLocked(stereo, frames);
   lock.unlock();
-  Finish(sounding);
+  if (sounding) NoteSound();
 }
 
 void AudioMixer::MixWithoutWaiting(float* stereo, int frames) {
@@ -22,7 +22,7 @@ void AudioMixer::MixWithoutWaiting(float* stereo, int frames) {
   if (!lock.owns_lock()) return;
   const bool sounding = MixLocked(stereo, frames);
   lock.unlock();
-  Finish(sounding);
+  if (sounding) NoteSound();
 }
 
 bool AudioMixer::MixLocked(float* stereo, int frames) {
@@ -41,10 +41,6 @@ bool AudioMixer::MixLocked(float* stereo, int frames) {
     limiter_.Reset();
   }
   return sounding;
-}
-
-void AudioMixer::Finish(bool sounding) {
-  if (sounding) NoteSound();
 }
 
 bool AudioMixer::Sounding() {

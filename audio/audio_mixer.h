@@ -72,7 +72,6 @@ public:
 private:
   // With the lock held; true when a source sounded.
   bool MixLocked(float* stereo, int frames);
-  void Finish(bool sounding);
   void NoteSound();
 
   const std::function<Clock::time_point()> now_;
