@@ -1,4 +1,4 @@
-// audio_mixer.cpp: the block mix, the lock it never waits for, and the note of the last sound.
+// audio_mixer.cpp: the block mix and its limiter, the lock it never waits for, and the note of the last sound.
 #include "audio_mixer.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ void AudioMixer::Mix(float* stereo, int frames) {
   std::unique_lock<std::mutex> lock(mutex_);
   const bool sounding = MixLocked(stereo, frames);
   lock.unlock();
-  Finish(stereo, frames, sounding);
+  if (sounding) NoteSound();
 }
 
 void AudioMixer::MixWithoutWaiting(float* stereo, int frames) {
@@ -22,7 +22,7 @@ void AudioMixer::MixWithoutWaiting(float* stereo, int frames) {
   if (!lock.owns_lock()) return;
   const bool sounding = MixLocked(stereo, frames);
   lock.unlock();
-  Finish(stereo, frames, sounding);
+  if (sounding) NoteSound();
 }
 
 bool AudioMixer::MixLocked(float* stereo, int frames) {
@@ -32,16 +32,15 @@ bool AudioMixer::MixLocked(float* stereo, int frames) {
     sounding = true;
     source->MixInto(stereo, frames);
   }
-  return sounding;
-}
-
-void AudioMixer::Finish(float* stereo, int frames, bool sounding) {
-  if (!sounding) return;
-  NoteSound();
-  // A loud chord under a gong must not wrap or distort past full scale.
-  for (float* sample = stereo; sample != stereo + frames * kChannels; ++sample) {
-    *sample = std::clamp(*sample, -1.0f, 1.0f);
+  // A loud chord under a gong must neither clip nor crackle: the limiter
+  // takes the sum's peaks down before they reach full scale. After a
+  // silence it starts afresh.
+  if (sounding) {
+    limiter_.Process(stereo, frames);
+  } else {
+    limiter_.Reset();
   }
+  return sounding;
 }
 
 bool AudioMixer::Sounding() {

@@ -1,4 +1,4 @@
-// audio_mixer.h: mixes the program's sound sources into blocks of float stereo at 44100 Hz, under one lock.
+// audio_mixer.h: mixes the program's sound sources into blocks of float stereo at 44100 Hz, under one lock, and keeps the sum's peaks under full scale.
 #pragma once
 
 #include <atomic>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio_clock.h"
+#include "peak_limiter.h"
 
 // One sound source of the mixer. MixInto adds its next frames to an
 // interleaved stereo block; Sounding tells whether it has anything left to
@@ -42,8 +43,9 @@ public:
   // Sources are mixed in the order they were added and must outlive the mixer's use.
   void AddSource(AudioSource* source);
 
-  // Fills `frames` interleaved stereo frames, clamped to [-1, 1], waiting
-  // for the lock: for pullers that have time (tests, benches).
+  // Fills `frames` interleaved stereo frames, their true peak held under
+  // PeakLimiter::kCeiling, waiting for the lock: for pullers that have time
+  // (tests, benches).
   void Mix(float* stereo, int frames);
   // The same for the device's callback, which never waits: while a Guard
   // holds the lock this block is silence (the holder is swapping a clip or
@@ -70,12 +72,13 @@ public:
 private:
   // With the lock held; true when a source sounded.
   bool MixLocked(float* stereo, int frames);
-  void Finish(float* stereo, int frames, bool sounding);
   void NoteSound();
 
   const std::function<Clock::time_point()> now_;
   std::mutex mutex_;
   std::vector<AudioSource*> sources_;
+  // Under the lock too: its gain carries from one block to the next.
+  PeakLimiter limiter_{kRate};
   std::atomic<AudioWaker*> waker_{nullptr};
   std::atomic<Clock::rep> lastSound_{0};
 };
