@@ -34,7 +34,6 @@ public:
   // Returns at once: opening the device, loading the SoundFont and decoding
   // the clips run in the background, from here or, deferred, from Start.
   // Without a device everything works and is silent.
-  AudioSystem();
   explicit AudioSystem(AudioOptions options);
   // Ends within the options' endWithin; what is still busy then is left
   // running with all it uses.
@@ -47,7 +46,7 @@ public:
 
   AudioMixer& Mixer();
   SfxVoice& Voice();
-  FluidMidiEngine& Synth();
+  FluidSynthesizer& Synth();
   // Waits, at most `limit`, until the clips are decoded ahead; true when they are.
   bool WaitUntilClipsReady(std::chrono::milliseconds limit);
   // Opens the device now, waiting at most 5 s; true when one plays.

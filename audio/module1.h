@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Plays one wave image at a time: Play starts it at once, cuts off any clip
@@ -16,7 +17,10 @@ public:
 
 class Module1 {
 public:
-  explicit Module1(SfxPlayer& player) : player_(player) {}
+  explicit Module1(SfxPlayer& player) : player_(&player) {}
+  // The player is asked for by PlaySfx until it is found (null: not yet,
+  // and the clip is dropped), then kept and called directly.
+  explicit Module1(std::function<SfxPlayer*()> findPlayer) : findPlayer_(std::move(findPlayer)) {}
 
   // Fetches the whole stored image of clip n (1..6) into SfxBuffer and hands
   // it to the player. Never reports a failure.
@@ -26,6 +30,7 @@ public:
   const std::vector<std::uint8_t>& SfxBuffer() const { return sfxBuffer_; }
 
 private:
-  SfxPlayer& player_;
+  std::function<SfxPlayer*()> findPlayer_;
+  SfxPlayer* player_ = nullptr;
   std::vector<std::uint8_t> sfxBuffer_;
 };
