@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "clip_store.h"
 #include "form1.h"
 #include "mod_dx_music.h"
 #include "module1.h"

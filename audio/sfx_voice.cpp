@@ -53,26 +53,29 @@ std::optional<DecodedClip> DecodeWaveImage(const std::uint8_t* image, std::size_
     return std::nullopt;
   }
   const int channels = format->channels;
-  const std::size_t ratio = AudioMixer::kRate / format->rate;
+  const int ratio = static_cast<int>(AudioMixer::kRate / format->rate);
   const std::size_t sampleBytes = format->bits / 8;
-  const std::size_t frames = dataBytes / (sampleBytes * channels);
-  auto sample = [&](std::size_t frame, int channel) -> int {
-    if (frame >= frames) return 0;  // past the end the clip is silent
-    const std::uint8_t* at = data + (frame * channels + channel) * sampleBytes;
-    return sampleBytes == 1 ? (at[0] - 128) * 256 : static_cast<std::int16_t>(Little16(at));
-  };
+  const std::size_t count = dataBytes / (sampleBytes * channels) * channels;
+  // The samples at the image's rate, then one frame of silence: past its end
+  // the clip fades to nothing over the last new frames.
+  std::vector<std::int16_t> source(count + channels, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* at = data + i * sampleBytes;
+    source[i] = sampleBytes == 1 ? static_cast<std::int16_t>((at[0] - 128) * 256)
+                                 : static_cast<std::int16_t>(Little16(at));
+  }
 
   DecodedClip clip;
   clip.channels = channels;
-  clip.samples.resize(frames * ratio * channels);
+  clip.samples.resize(count * ratio);
   std::int16_t* out = clip.samples.data();
-  for (std::size_t frame = 0; frame < frames; ++frame) {
-    for (std::size_t step = 0; step < ratio; ++step) {
+  for (std::size_t i = 0; i < count; i += channels) {
+    for (int step = 0; step < ratio; ++step) {
       for (int channel = 0; channel < channels; ++channel) {
-        const int from = sample(frame, channel);
-        const int to = sample(frame + 1, channel);
+        const int from = source[i + channel];
+        const int to = source[i + channels + channel];
         // Between two samples, in whole steps: exact at step 0.
-        *out++ = static_cast<std::int16_t>(from + (to - from) * static_cast<int>(step) / static_cast<int>(ratio));
+        *out++ = static_cast<std::int16_t>(from + (to - from) * step / ratio);
       }
     }
   }

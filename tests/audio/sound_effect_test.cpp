@@ -12,7 +12,6 @@
 
 #include "audio_system.h"
 #include "offline_audio.h"
-#include "clip_store.h"
 #include "module1.h"
 #include "sfx_voice.h"
 #include "test_tunes.h"
