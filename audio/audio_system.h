@@ -90,7 +90,11 @@
 //    and it never waits (tests may hold two outputs at once).
 //  - The host's opening lock: the opening's stage and module. Held alone,
 //    for moments, by the window's thread and "audio-open".
-//  - WarnOnce's lock: the warnings said. Held alone.
+//  - The SoundFont loans' lock (soundfont_in_memory.cpp): the process-wide
+//    table of SoundFonts lent from memory, which FluidSynth's file
+//    callbacks look up while the worker loads one. Held alone; in the
+//    program only the worker takes it (tests may hold several workers).
+//  - WarnOnce's lock (audio_log.cpp): the warnings said. Held alone.
 //  Condition variables: the worker's (job posted, idle), the keeper's
 //  (state changed), the host's (opening ended). Atomics: the mixer's waker
 //  and its time of the last sound, which the callback writes outside the
