@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "clip_store.h"
 #include "form1.h"
 #include "mod_dx_music.h"
 #include "module1.h"
@@ -28,8 +27,11 @@ int Run(QApplication& app, bool& audioLeftRunning) {
   // opened once the window's first frame is painted: before it, it would
   // only compete with the window for the processor.
   SoundModuleHost sound(QCoreApplication::applicationDirPath().toStdString() + "/" + kSoundModuleFile);
-  Module1 module1(sound);
-  modDXMusic music(sound);
+  // Both ask the host for the module's player and engine until it is in,
+  // then call them directly; until then a clip is dropped and the music
+  // stays down.
+  Module1 module1([&sound] { return sound.Sfx(); });
+  modDXMusic music([&sound] { return sound.Midi(); });
   QtDialogs dialogs;
 
   Form1* form1 = nullptr;
@@ -38,9 +40,8 @@ int Run(QApplication& app, bool& audioLeftRunning) {
                           dialogs);
   Form1 window(dialogs, module1, music, sideWindows, QCoreApplication::applicationDirPath());
   form1 = &window;
-  // The start-up's music steps follow as soon as the SoundFont is loaded,
-  // on this thread, so they never wait for it; a music command that comes
-  // earlier runs them first by itself.
+  // The start-up's music steps follow as soon as the module is in and its
+  // SoundFont loaded, queued to this thread, so they never wait for either.
   QPointer<Form1> target(&window);
   window.OnFirstFrame([&sound, target] {
     // The frame is still on its way to the display: see it there before
@@ -52,7 +53,7 @@ int Run(QApplication& app, bool& audioLeftRunning) {
       QMetaObject::invokeMethod(
           QCoreApplication::instance(),
           [target] {
-            if (target) target->RunStartupMusic();
+            if (target) target->StartMusic();
           },
           Qt::QueuedConnection);
     });

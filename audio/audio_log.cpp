@@ -10,8 +10,6 @@
 #include <mutex>
 #include <set>
 
-Q_LOGGING_CATEGORY(audioLog, "wirangga.audio", QtWarningMsg)
-
 namespace {
 
 void OnFluidLog(int level, const char* message, void*) {

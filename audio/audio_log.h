@@ -1,11 +1,9 @@
 // audio_log.h: the audio's messages, in the category wirangga.audio: a warning for each fault a player can mend, the sound libraries' own chatter at debug level.
 #pragma once
 
-#include <QLoggingCategory>
-
 #include <string>
 
-Q_DECLARE_LOGGING_CATEGORY(audioLog)
+#include "audio_category.h"
 
 // Routes FluidSynth's log, ALSA's error handler and SDL's log into the
 // category at debug level, so that a healthy machine prints nothing and

@@ -1,7 +1,6 @@
 // audio_system.cpp: puts the mixer, the worker, the effect voice, the synthesizer and the device together, and ends them within a limit.
 #include "audio_system.h"
 
-#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -21,7 +20,8 @@ struct AudioSystem::Impl {
       : options(std::move(options)),
         mixer(this->options.clock.now),
         voice(mixer),
-        synth(mixer, worker, this->options.soundFontPlaces.empty() ? SoundFontPlaces() : this->options.soundFontPlaces) {}
+        synth(mixer, worker, this->options.soundFontPlaces.empty() ? SoundFontPlaces() : this->options.soundFontPlaces),
+        midi(synth) {}
 
   // Called on one thread, the one that made the system.
   void Start(std::function<void()> soundFontReady) {
@@ -30,14 +30,12 @@ struct AudioSystem::Impl {
     if (first && options.openDevice) output.emplace(mixer, options.driver, options.periodFrames, options.clock);
     synth.StartLoading(std::move(soundFontReady));
     if (!first || !options.clipImage) return;
-    // The clips are decoded before they are first asked for: converting one
-    // to 44100 Hz takes milliseconds, too long in the middle of a move.
+    // The clips are decoded before they are first asked for, so that a
+    // request in the middle of a move only swaps one in.
     worker.Post([this] {
-      for (int id = 1; id <= 6; ++id) {
-        const std::vector<std::uint8_t> clip = options.clipImage(id);
-        voice.Prepare(clip.data(), clip.size());
-      }
-      clipsReady = true;
+      std::vector<std::vector<std::uint8_t>> images;
+      for (int id = 1; id <= 6; ++id) images.push_back(options.clipImage(id));
+      voice.Prepare(images);
     });
   }
 
@@ -50,15 +48,13 @@ struct AudioSystem::Impl {
 
   const AudioOptions options;
   bool started = false;
-  std::atomic<bool> clipsReady{false};
   AudioMixer mixer;
   AudioWorker worker;
   SfxVoice voice;
-  FluidMidiEngine synth;
+  FluidSynthesizer synth;
+  FluidMidiEngine midi;
   std::optional<SdlAudioOutput> output;
 };
-
-AudioSystem::AudioSystem() : AudioSystem(AudioOptions{}) {}
 
 AudioSystem::AudioSystem(AudioOptions options) {
   RouteSoundLibraryMessages();
@@ -80,13 +76,13 @@ void AudioSystem::Start(std::function<void()> soundFontReady) { impl_->Start(std
 bool AudioSystem::End(Clock::time_point deadline) { return impl_->End(deadline); }
 
 SfxPlayer& AudioSystem::Sfx() { return impl_->voice; }
-MidiEngine& AudioSystem::Midi() { return impl_->synth; }
+MidiEngine& AudioSystem::Midi() { return impl_->midi; }
 AudioMixer& AudioSystem::Mixer() { return impl_->mixer; }
 SfxVoice& AudioSystem::Voice() { return impl_->voice; }
-FluidMidiEngine& AudioSystem::Synth() { return impl_->synth; }
+FluidSynthesizer& AudioSystem::Synth() { return impl_->synth; }
 
 bool AudioSystem::WaitUntilClipsReady(std::chrono::milliseconds limit) {
-  return impl_->worker.WaitUntilIdle(Clock::now() + limit) && impl_->clipsReady;
+  return impl_->worker.WaitUntilIdle(Clock::now() + limit) && impl_->voice.Prepared();
 }
 
 bool AudioSystem::WaitForDevice() { return impl_->output && impl_->output->OpenNow(std::chrono::seconds(5)); }

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-bool IsOrdinaryFile(const std::string& path) {
+bool IsRegularFile(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }

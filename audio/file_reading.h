@@ -1,4 +1,4 @@
-// file_reading.h: the audio's one way of reading files from the disk: at offsets, whole, and the ordinary-file test.
+// file_reading.h: the audio's one way of reading files from the disk: at offsets, whole, and the regular-file test.
 //
 // Tunes and SoundFonts come from folders a player can put anything in: a
 // named pipe, a folder or a device under a tune's name must neither hang
@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-// Whether `path` names an ordinary file (a symbolic link is followed).
-bool IsOrdinaryFile(const std::string& path);
+// Whether `path` names a regular file, hidden or not (a symbolic link is
+// followed): the one test the SoundFont places need.
+bool IsRegularFile(const std::string& path);
 
 // Why ReadWholeFile gave nothing.
 struct FileFault {

@@ -3,17 +3,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "midi_engine.h"
 
 // The folder separator at the end of MusicDir and the one MusicLoad scans
-// back to when it sets the loader's search folder.
-#ifdef _WIN32
-inline constexpr char kMusicPathSeparator = '\\';
-#else
+// back to when it sets the loader's search folder. The program is built for
+// Linux alone, and the window's MusicFolder ends MusicDir in the same '/'.
 inline constexpr char kMusicPathSeparator = '/';
-#endif
 
 // None of the operations reports a failure. A failed engine call ends the
 // operation where it stands; MusicInit then also takes the engine down.
@@ -23,7 +21,10 @@ class modDXMusic {
 public:
   // The engine keeps its objects until it goes itself; the player never
   // outlives it.
-  explicit modDXMusic(MidiEngine& engine) : engine_(engine) {}
+  explicit modDXMusic(MidiEngine& engine) : engine_(&engine) {}
+  // The engine is asked for by MusicInit until it is found (null: not yet,
+  // and the music stays down), then kept and called directly.
+  explicit modDXMusic(std::function<MidiEngine*()> findEngine) : findEngine_(std::move(findEngine)) {}
   modDXMusic(const modDXMusic&) = delete;
   modDXMusic& operator=(const modDXMusic&) = delete;
 
@@ -39,6 +40,9 @@ public:
   void MusicVolume(std::int16_t v);
   void MusicClose();
 
+  // Whether the engine has been found (asks for it once more if not).
+  bool EngineFound();
+
   // The engine objects held now, for tests and diagnostics.
   MidiLoader Loader() const { return loader_; }
   MidiPerformance Performance() const { return performance_; }
@@ -46,7 +50,8 @@ public:
   MidiSegmentState SegmentState() const { return segmentState_; }
 
 private:
-  MidiEngine& engine_;
+  std::function<MidiEngine*()> findEngine_;
+  MidiEngine* engine_ = nullptr;
   MidiLoader loader_;
   MidiPerformance performance_;
   MidiSegment segment_;

@@ -7,9 +7,18 @@
 #include <algorithm>
 
 #include "audio_log.h"
-#include "sdl_state.h"
 
 namespace {
+
+// SDL's audio set-up is process-wide and not safe against itself on two
+// threads: the keepers of two outputs (a test's, and one an earlier test
+// left running at its end) take turns here. A program has one output, so
+// it never waits. Never destroyed: a keeper left running at the process's
+// end may still take it.
+std::mutex& SdlAudioMutex() {
+  static auto* const mutex = new std::mutex;
+  return *mutex;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -34,8 +43,8 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 void SdlAudioOutput::Wake() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (device_ != 0 || wanted_) return;
-  wanted_ = true;
+  if (state_ != DeviceState::kResting) return;
+  state_ = DeviceState::kOpening;
   wokenAt_ = Clock::now();
   changed_.notify_all();
 }
@@ -44,18 +53,18 @@ bool SdlAudioOutput::OpenNow(std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(mutex_);
   // Asked for outright, the device is tried again even soon after a failure.
   failedAt_ = {};
-  if (device_ == 0 && !wanted_) {
-    wanted_ = true;
+  if (state_ == DeviceState::kResting) {
+    state_ = DeviceState::kOpening;
     wokenAt_ = Clock::now();
     changed_.notify_all();
   }
-  changed_.wait_for(lock, limit, [this] { return device_ != 0 || !wanted_ || finished_; });
-  return device_ != 0;
+  changed_.wait_for(lock, limit, [this] { return state_ != DeviceState::kOpening; });
+  return state_ == DeviceState::kOpen;
 }
 
 bool SdlAudioOutput::IsOpen() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return device_ != 0;
+  return state_ == DeviceState::kOpen;
 }
 
 std::chrono::microseconds SdlAudioOutput::LastOpening() {
@@ -76,55 +85,63 @@ void SdlAudioOutput::Quit() {
 
 bool SdlAudioOutput::WaitFinished(Clock::time_point deadline) {
   std::unique_lock<std::mutex> lock(mutex_);
-  return changed_.wait_until(lock, deadline, [this] { return finished_; });
+  return changed_.wait_until(lock, deadline, [this] { return state_ == DeviceState::kFinished; });
 }
 
 void SdlAudioOutput::Keep() {
   pthread_setname_np(pthread_self(), "audio-device");
   std::unique_lock<std::mutex> lock(mutex_);
   while (!quit_) {
-    if (device_ == 0) {
-      // Resting: nothing wakes this thread but a sound or the end.
-      changed_.wait(lock, [this] { return quit_ || wanted_; });
-      if (quit_) break;
-      if (failedAt_ != Clock::time_point{} && clock_.now() - failedAt_ < kRetryAfter) {
-        wanted_ = false;
+    switch (state_) {
+      case DeviceState::kResting:
+        // Nothing wakes this thread but a sound or the end.
+        changed_.wait(lock, [this] { return quit_ || state_ != DeviceState::kResting; });
+        break;
+      case DeviceState::kOpening:
+        if (failedAt_ != Clock::time_point{} && clock_.now() - failedAt_ < kRetryAfter) {
+          state_ = DeviceState::kResting;
+        } else {
+          lock.unlock();
+          const bool open = OpenDevice();
+          lock.lock();
+          state_ = open ? DeviceState::kOpen : DeviceState::kResting;
+        }
         changed_.notify_all();
-        continue;
+        break;
+      case DeviceState::kOpen: {
+        // The device's own thread wakes every period anyway; this one looks
+        // at the silence now and then.
+        changed_.wait_for(lock, clock_.restCheckEvery, [this] { return quit_; });
+        if (quit_) break;
+        lock.unlock();
+        // The silence counts from the last sound, or from the opening if the
+        // device was asked for outright before anything sounded.
+        const bool rest =
+            !mixer_.Sounding() && clock_.now() - std::max(mixer_.LastSound(), openedAt_) >= kRestAfter;
+        if (rest) CloseDevice();
+        // A sound that started between the look and the closing woke nobody.
+        const bool again = rest && mixer_.Sounding();
+        lock.lock();
+        if (rest) state_ = DeviceState::kResting;
+        if (again && state_ == DeviceState::kResting) {
+          state_ = DeviceState::kOpening;
+          wokenAt_ = Clock::now();
+        }
+        break;
       }
-      lock.unlock();
-      OpenDevice();
-      lock.lock();
-      wanted_ = false;
-      changed_.notify_all();
-      continue;
-    }
-    // Open: the device's own thread wakes every period anyway; this one
-    // looks at the silence now and then.
-    changed_.wait_for(lock, clock_.restCheckEvery, [this] { return quit_; });
-    if (quit_) break;
-    lock.unlock();
-    // The silence counts from the last sound, or from the opening if the
-    // device was asked for outright before anything sounded.
-    const bool rest = !mixer_.Sounding() && clock_.now() - std::max(mixer_.LastSound(), openedAt_) >= kRestAfter;
-    if (rest) CloseDevice();
-    // A sound that started while the device was closing woke nobody.
-    const bool again = rest && mixer_.Sounding();
-    lock.lock();
-    if (again) {
-      wanted_ = true;
-      wokenAt_ = Clock::now();
+      case DeviceState::kFinished:
+        break;
     }
   }
   lock.unlock();
   CloseDevice();
   lock.lock();
-  finished_ = true;
+  state_ = DeviceState::kFinished;
   changed_.notify_all();
 }
 
-void SdlAudioOutput::OpenDevice() {
-  std::unique_lock<std::shared_timed_mutex> sdlLock(SdlStateMutex());
+bool SdlAudioOutput::OpenDevice() {
+  std::unique_lock<std::mutex> sdlLock(SdlAudioMutex());
   if (!driver_.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver_.c_str());
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Wirangga");
   // The audio subsystem brings SDL's events with it, which would otherwise
@@ -153,7 +170,7 @@ void SdlAudioOutput::OpenDevice() {
     sdlLock.unlock();
     std::lock_guard<std::mutex> lock(mutex_);
     failedAt_ = clock_.now();
-    return;
+    return false;
   }
   SDL_PauseAudioDevice(device, 0);
   sdlLock.unlock();
@@ -162,6 +179,7 @@ void SdlAudioOutput::OpenDevice() {
   failedAt_ = {};
   openedAt_ = clock_.now();
   lastOpening_ = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - wokenAt_);
+  return true;
 }
 
 void SdlAudioOutput::CloseDevice() {
@@ -175,7 +193,7 @@ void SdlAudioOutput::CloseDevice() {
   // Closing waits for a callback that is running (which never waits
   // itself); none starts afterwards.
   {
-    std::unique_lock<std::shared_timed_mutex> sdlLock(SdlStateMutex());
+    std::lock_guard<std::mutex> sdlLock(SdlAudioMutex());
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }

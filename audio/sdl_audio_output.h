@@ -47,9 +47,17 @@ public:
   void Quit();
   bool WaitFinished(std::chrono::steady_clock::time_point deadline);
 
+  // What the keeper is doing with the device.
+  enum class DeviceState {
+    kResting,   // closed: the keeper sleeps until a sound or the end
+    kOpening,   // asked for: the keeper is opening it (or will, at once)
+    kOpen,      // playing: the keeper looks at the silence now and then
+    kFinished,  // the keeper has closed it for good and ended
+  };
+
 private:
   void Keep();
-  void OpenDevice();
+  bool OpenDevice();  // true when it plays
   void CloseDevice();
   static void Callback(void* self, std::uint8_t* stream, int bytes);
 
@@ -58,12 +66,12 @@ private:
   const int periodFrames_;
   const AudioClock clock_;
 
+  // Under the mutex.
   std::mutex mutex_;
-  std::condition_variable changed_;
-  bool wanted_ = false;
-  bool quit_ = false;
-  bool finished_ = false;
-  std::uint32_t device_ = 0;  // written by the keeper under the mutex
+  std::condition_variable changed_;  // the state has changed, or the end is asked for
+  DeviceState state_ = DeviceState::kResting;
+  bool quit_ = false;         // the end is asked for
+  std::uint32_t device_ = 0;  // SDL's id while kOpen (and while it closes); written by the keeper
   std::chrono::steady_clock::time_point wokenAt_;   // real time
   std::chrono::steady_clock::time_point failedAt_;  // on the clock
   std::chrono::steady_clock::time_point openedAt_;  // on the clock

@@ -1,89 +1,122 @@
-// sfx_voice.cpp: decoding with SDL's wave reader and converter, and mixing the clip.
+// sfx_voice.cpp: decoding a wave image to 44100 Hz, the clips decoded ahead, and mixing the clip.
 #include "sfx_voice.h"
 
 #include <algorithm>
 #include <cstring>
-
-#include <SDL.h>
-
-#include "sdl_state.h"
-
-std::optional<DecodedClip> DecodeWaveImage(const std::uint8_t* image, std::size_t size,
-                                           std::chrono::milliseconds wait) {
-  if (image == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
-  std::shared_lock<std::shared_timed_mutex> sdlLock(SdlStateMutex(), std::defer_lock);
-  if (wait == std::chrono::milliseconds::max()) {
-    sdlLock.lock();
-  } else if (!sdlLock.try_lock_for(wait)) {
-    return std::nullopt;
-  }
-  SDL_RWops* source = SDL_RWFromConstMem(image, static_cast<int>(size));
-  if (source == nullptr) return std::nullopt;
-  SDL_AudioSpec spec{};
-  Uint8* samples = nullptr;
-  Uint32 length = 0;
-  if (SDL_LoadWAV_RW(source, 1, &spec, &samples, &length) == nullptr) return std::nullopt;
-
-  // The one-shot converter keeps every frame of a resampled clip; SDL 2.26's
-  // audio stream drops the last of them when fed a clip in one piece.
-  SDL_AudioCVT cvt;
-  std::optional<DecodedClip> decoded;
-  const int channels = spec.channels == 1 ? 1 : AudioMixer::kChannels;
-  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                            static_cast<Uint8>(channels), AudioMixer::kRate);
-  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  if (built >= 0 && frameBytes > 0) {
-    length -= length % frameBytes;
-    std::vector<Uint8> work(static_cast<std::size_t>(length) * cvt.len_mult);
-    std::memcpy(work.data(), samples, length);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(length);
-    if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
-      const int convertedBytes = built == 0 ? cvt.len : cvt.len_cvt;
-      const std::size_t count = static_cast<std::size_t>(convertedBytes) / sizeof(std::int16_t);
-      decoded.emplace();
-      decoded->channels = channels;
-      decoded->samples.resize(count - count % static_cast<std::size_t>(channels));
-      std::memcpy(decoded->samples.data(), work.data(), decoded->samples.size() * sizeof(std::int16_t));
-    }
-  }
-  SDL_FreeWAV(samples);
-  return decoded;
-}
+#include <string_view>
 
 namespace {
-constexpr std::chrono::milliseconds kPlayWait{8};
-// More than the program's six clips, so they all stay decoded.
-constexpr std::size_t kKeptClips = 8;
+
+constexpr std::uint16_t kPcm = 1;  // the format tag of plain samples
+
+std::uint16_t Little16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
+std::uint32_t Little32(const std::uint8_t* at) { return Little16(at) | std::uint32_t{Little16(at + 2)} << 16; }
+
+struct WaveFormat {
+  std::uint16_t tag = 0;
+  std::uint16_t channels = 0;
+  std::uint32_t rate = 0;
+  std::uint16_t bits = 0;
+};
+
 }  // namespace
 
-SfxVoice::SfxVoice(AudioMixer& mixer) : mixer_(mixer) { mixer_.AddSource(this); }
+std::optional<DecodedClip> DecodeWaveImage(const std::uint8_t* image, std::size_t size) {
+  constexpr std::size_t kHeader = 12;  // "RIFF", its size, "WAVE"
+  if (image == nullptr || size < kHeader || std::memcmp(image, "RIFF", 4) != 0 ||
+      std::memcmp(image + 8, "WAVE", 4) != 0) {
+    return std::nullopt;
+  }
+  // The chunks: "fmt " before "data", others passed over; a chunk cut
+  // short by the end of the image ends the search.
+  std::optional<WaveFormat> format;
+  const std::uint8_t* data = nullptr;
+  std::size_t dataBytes = 0;
+  for (std::size_t at = kHeader; at + 8 <= size && data == nullptr;) {
+    const std::string_view id(reinterpret_cast<const char*>(image + at), 4);
+    const std::size_t length = Little32(image + at + 4);
+    const std::uint8_t* body = image + at + 8;
+    const std::size_t room = size - at - 8;
+    if (id == "fmt " && length >= 16 && length <= room) {
+      format = WaveFormat{Little16(body), Little16(body + 2), Little32(body + 4), Little16(body + 14)};
+    } else if (id == "data" && format) {
+      // A data chunk longer than the image keeps what the image holds.
+      data = body;
+      dataBytes = std::min(length, room);
+    }
+    if (length > room) break;
+    at += 8 + length + (length & 1);  // chunks are padded to even lengths
+  }
+  if (!format || data == nullptr || format->tag != kPcm || format->channels < 1 || format->channels > 2 ||
+      (format->bits != 8 && format->bits != 16) || format->rate == 0 || format->rate > AudioMixer::kRate ||
+      AudioMixer::kRate % format->rate != 0) {
+    return std::nullopt;
+  }
+  const int channels = format->channels;
+  const int ratio = static_cast<int>(AudioMixer::kRate / format->rate);
+  const std::size_t sampleBytes = format->bits / 8;
+  const std::size_t count = dataBytes / (sampleBytes * channels) * channels;
+  // The samples at the image's rate, then one frame of silence: past its end
+  // the clip fades to nothing over the last new frames.
+  std::vector<std::int16_t> source(count + channels, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* at = data + i * sampleBytes;
+    source[i] = sampleBytes == 1 ? static_cast<std::int16_t>((at[0] - 128) * 256)
+                                 : static_cast<std::int16_t>(Little16(at));
+  }
 
-SfxVoice::Clip SfxVoice::Decoded(const std::uint8_t* waveImage, std::size_t size, std::chrono::milliseconds wait) {
-  if (waveImage == nullptr || size == 0) return nullptr;
-  {
-    std::lock_guard<std::mutex> lock(cacheMutex_);
-    for (const auto& [image, clip] : cache_) {
-      if (image.size() == size && std::equal(image.begin(), image.end(), waveImage)) return clip;
+  DecodedClip clip;
+  clip.channels = channels;
+  clip.samples.resize(count * ratio);
+  std::int16_t* out = clip.samples.data();
+  for (std::size_t i = 0; i < count; i += channels) {
+    for (int step = 0; step < ratio; ++step) {
+      for (int channel = 0; channel < channels; ++channel) {
+        const int from = source[i + channel];
+        const int to = source[i + channels + channel];
+        // Between two samples, in whole steps: exact at step 0.
+        *out++ = static_cast<std::int16_t>(from + (to - from) * step / ratio);
+      }
     }
   }
-  std::optional<DecodedClip> decoded = DecodeWaveImage(waveImage, size, wait);
-  if (!decoded || decoded->Frames() == 0) return nullptr;
-  auto clip = std::make_shared<const DecodedClip>(std::move(*decoded));
-  std::lock_guard<std::mutex> lock(cacheMutex_);
-  if (cache_.size() == kKeptClips) cache_.pop_front();
-  cache_.emplace_back(std::vector<std::uint8_t>(waveImage, waveImage + size), clip);
   return clip;
 }
 
-void SfxVoice::Prepare(const std::uint8_t* waveImage, std::size_t size) {
-  Decoded(waveImage, size, std::chrono::milliseconds::max());
+SfxVoice::SfxVoice(AudioMixer& mixer) : mixer_(mixer) { mixer_.AddSource(this); }
+
+void SfxVoice::Prepare(const std::vector<std::vector<std::uint8_t>>& images) {
+  auto prepared = std::make_shared<PreparedClips>();
+  for (const std::vector<std::uint8_t>& image : images) {
+    std::optional<DecodedClip> decoded = DecodeWaveImage(image.data(), image.size());
+    if (!decoded || decoded->Frames() == 0) continue;
+    prepared->emplace_back(image, std::make_shared<const DecodedClip>(std::move(*decoded)));
+  }
+  AudioMixer::Guard guard(mixer_);
+  prepared_ = std::move(prepared);
+}
+
+bool SfxVoice::Prepared() {
+  AudioMixer::Guard guard(mixer_);
+  return prepared_ != nullptr;
 }
 
 void SfxVoice::Play(const std::uint8_t* waveImage, std::size_t size) {
-  // On the window's thread: a clip not decoded ahead waits at most a few
-  // milliseconds for SDL, which may be busy opening the device.
-  Clip clip = Decoded(waveImage, size, kPlayWait);
+  if (waveImage == nullptr || size == 0) return;
+  std::shared_ptr<const PreparedClips> prepared;
+  {
+    AudioMixer::Guard guard(mixer_);
+    prepared = prepared_;
+  }
+  Clip clip;
+  if (prepared) {
+    for (const auto& [image, decoded] : *prepared) {
+      if (image.size() == size && std::equal(image.begin(), image.end(), waveImage)) clip = decoded;
+    }
+  }
+  if (!clip) {
+    std::optional<DecodedClip> decoded = DecodeWaveImage(waveImage, size);
+    if (decoded && decoded->Frames() > 0) clip = std::make_shared<const DecodedClip>(std::move(*decoded));
+  }
   // A clip that cannot be played is never started, so it cuts nothing off.
   if (!clip) return;
   {

@@ -48,8 +48,8 @@ public:
   virtual bool End(std::chrono::steady_clock::time_point deadline) = 0;
 };
 
-// The module's one exported function: a new sound module that nothing has
-// started yet (the options' deferStart is taken as set), or null.
+// The module's one exported function: a new sound module, started unless
+// the options' deferStart is set, or null.
 using SoundModuleFactory = SoundModule* (*)(const AudioOptions& options);
 inline constexpr char kSoundModuleFactory[] = "wirangga_make_sound_module";
 // The module's file, beside the program.

@@ -4,7 +4,5 @@
 // The program looks it up by the name kSoundModuleFactory, and it is the
 // only symbol the module exports.
 extern "C" __attribute__((visibility("default"))) SoundModule* wirangga_make_sound_module(const AudioOptions& options) {
-  AudioOptions deferred = options;
-  deferred.deferStart = true;
-  return new AudioSystem(std::move(deferred));
+  return new AudioSystem(options);
 }

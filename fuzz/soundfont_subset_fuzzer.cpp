@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "fluid_synth_settings.h"
 #include "soundfont_subset.h"
 
 namespace {
@@ -72,9 +73,9 @@ fluid_settings_t* Settings() {
     fluid_set_log_function(FLUID_WARN, Log, nullptr);
     fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-    fluid_settings_t* s = new_fluid_settings();
-    fluid_settings_setnum(s, "synth.sample-rate", 44100);
-    fluid_settings_setint(s, "synth.cpu-cores", 1);
+    // The game's synthesizer, with fewer voices and without the effects:
+    // it only loads what the cutter made.
+    fluid_settings_t* s = fluid_synth_settings::NewSettings();
     fluid_settings_setint(s, "synth.polyphony", 16);
     fluid_settings_setint(s, "synth.reverb.active", 0);
     fluid_settings_setint(s, "synth.chorus.active", 0);

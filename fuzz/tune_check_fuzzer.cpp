@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fluid_synth_settings.h"
 #include "midi_file_normaliser.h"
 #include "standard_midi_file.h"
 
@@ -72,14 +73,11 @@ fluid_synth_t* Synth() {
     fluid_set_log_function(FLUID_WARN, Log, nullptr);
     fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-    settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", kRate);
-    fluid_settings_setint(settings, "synth.lock-memory", 0);
-    fluid_settings_setint(settings, "synth.cpu-cores", 1);
-    fluid_settings_setint(settings, "synth.polyphony", 64);
+    // The game's synthesizer, without the effects, which the events sent
+    // do not depend on and which only slow the rendering down.
+    settings = fluid_synth_settings::NewSettings();
     fluid_settings_setint(settings, "synth.reverb.active", 0);
     fluid_settings_setint(settings, "synth.chorus.active", 0);
-    fluid_settings_setstr(settings, "player.timing-source", "sample");
   }
   synth = new_fluid_synth(settings);
   synthFrames = 0;

@@ -416,26 +416,29 @@ void Form1::Form_Load() {
     s.Music = false;
   }
 
-  // Bringing the music up may wait for the audio device and the SoundFont,
-  // so it runs once the window's first frame is on the screen.
+  // Bringing the music up needs the music's engine, which the program opens
+  // once the window's first frame is on the screen.
   musicStartPending_ = s.Music;
 }
 
-// Tune 1 is the one started, whichever file the search found first.
+// Tune 1 is the one started, whichever file the search found first. The
+// steps wait for the music's engine: in the program it comes with the sound
+// module, after the first frame, and nothing here waits for it. A music
+// command made before the engine is in is noted in the menus only (its
+// engine calls find no engine), and the start-up then plays as they stand:
+// not at all when the music was switched off, the tune chosen meanwhile.
 void Form1::StartMusic() {
-  if (!musicStartPending_) return;
+  if (!musicStartPending_ || !music_.EngineFound()) return;
   musicStartPending_ = false;
+  GameState& s = game_.state();
+  if (!s.Music) return;
   music_.Volume = 75;
   music_.MusicInit();
-  music_.MusicLoad(1);
-  game_.state().PilihMusik = 1;
+  music_.MusicLoad(static_cast<std::uint8_t>(startupTune_));
+  s.PilihMusik = startupTune_;
   music_.MusicVolume(music_.Volume);
   music_.MusicPlay();
 }
-
-// A music command that comes before the start-up's music has run lets it
-// run first, so the calls keep their order.
-void Form1::FinishStartup() { StartMusic(); }
 
 void Form1::closeEvent(QCloseEvent* event) {
   if (!ended_) {
@@ -536,7 +539,9 @@ void Form1::suara_Click(std::int16_t Index) {
 }
 
 void Form1::musik_Click(std::int16_t Index) {
-  FinishStartup();
+  // The start-up's music, if it is still waiting, runs first, so the calls
+  // keep their order.
+  StartMusic();
   GameState& s = game_.state();
   if (Index == 1) {
     s.Music = true;
@@ -557,9 +562,10 @@ void Form1::musik_Click(std::int16_t Index) {
 }
 
 void Form1::song_Click(std::int16_t Index) {
-  FinishStartup();
+  StartMusic();
   GameState& s = game_.state();
   if (Index == s.PilihMusik) return;
+  if (musicStartPending_) startupTune_ = Index;  // the engine is not in yet
   if (s.PilihMusik >= 1 && s.PilihMusik <= 4) {
     menu_->SetChecked({MenuArray::song, s.PilihMusik}, false);
   } else {

@@ -51,11 +51,12 @@ public:
   // Whether the start-up's music is still waiting for the first frame.
   bool MusicStartPending() const { return musicStartPending_; }
   // Runs once the window's first frame is painted, in place of the start-up's
-  // music steps: whoever sets it runs them later by RunStartupMusic, e.g.
-  // once the audio they need is ready, so that they do not wait for it.
+  // music steps: whoever sets it calls StartMusic later, once the audio they
+  // need is in, so that they do not wait for it.
   void OnFirstFrame(std::function<void()> hook) { firstFrame_ = std::move(hook); }
-  // The start-up's music steps, if they are still waiting; else nothing.
-  void RunStartupMusic() { StartMusic(); }
+  // The start-up's music steps, if they are still waiting and the music's
+  // engine is in; else nothing.
+  void StartMusic();
 
   // Event handlers.
   void Form_Load();
@@ -115,8 +116,6 @@ private:
   void StartNewGame();
   void CentreOnScreen();
   void CarryTheWholeIconSet();
-  void StartMusic();
-  void FinishStartup();
   void AskNames();
 
   Game game_{*this};
@@ -141,7 +140,8 @@ private:
   QLabel* commentlbl_ = nullptr;
   std::array<QTimer*, kTimerCount + 1> timer_{};
 
-  bool musicStartPending_ = false;  // Form_Load's music start waits for the first frame
+  bool musicStartPending_ = false;  // Form_Load's music start waits for the first frame and the engine
+  std::int16_t startupTune_ = 1;    // the tune it plays: 1, or one chosen before the engine came
   bool ended_ = false;              // the window has been unloaded or the program ended
 
   // The frame the window was centred for: it is centred again, once, when

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "audio_system.h"
-#include "clip_store.h"
 #include "private_pulse.h"
 #include "mod_dx_music.h"
 #include "module1.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "audio_system.h"
-#include "clip_store.h"
+#include "module1.h"
 
 inline constexpr int kDeviceBlock = 512;
 

@@ -12,7 +12,6 @@
 
 #include "audio_system.h"
 #include "offline_audio.h"
-#include "clip_store.h"
 #include "module1.h"
 #include "sfx_voice.h"
 #include "test_tunes.h"
@@ -45,6 +44,89 @@ std::vector<std::uint8_t> Wave(const std::vector<std::int16_t>& samples) {
   std::memcpy(&b[4], &riff, 4);
   std::memcpy(&b[40], &data, 4);
   return b;
+}
+
+// A wave image built chunk by chunk: the format, any chunks before the
+// samples, and the samples' bytes as they are.
+std::vector<std::uint8_t> Image(int channels, std::uint32_t rate, int bits, const std::vector<std::uint8_t>& samples,
+                                const std::vector<std::uint8_t>& before = {}) {
+  auto put16 = [](std::vector<std::uint8_t>& b, std::uint32_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  auto put32 = [&](std::vector<std::uint8_t>& b, std::uint32_t v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+  };
+  std::vector<std::uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+  const std::uint32_t align = static_cast<std::uint32_t>(channels * bits / 8);
+  put32(b, 16);
+  put16(b, 1);
+  put16(b, static_cast<std::uint32_t>(channels));
+  put32(b, rate);
+  put32(b, rate * align);
+  put16(b, align);
+  put16(b, static_cast<std::uint32_t>(bits));
+  b.insert(b.end(), before.begin(), before.end());
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  put32(b, static_cast<std::uint32_t>(samples.size()));
+  b.insert(b.end(), samples.begin(), samples.end());
+  const std::uint32_t riff = static_cast<std::uint32_t>(b.size() - 8);
+  std::memcpy(&b[4], &riff, 4);
+  return b;
+}
+
+struct DecodeCase {
+  const char* title;
+  std::vector<std::uint8_t> image;
+  int channels;
+  std::vector<std::int16_t> samples;  // at 44100 Hz
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.title; }
+
+class WaveDecoding : public ::testing::TestWithParam<DecodeCase> {};
+
+// A clip's rate divides 44100 Hz: each sample becomes the whole ratio of
+// samples, rising in even steps to the next (and to silence after the last).
+TEST_P(WaveDecoding, SamplesComeOutAt44100HzInEvenStepsBetweenTheImagesOwn) {
+  const DecodeCase& c = GetParam();
+  const std::optional<DecodedClip> clip = DecodeWaveImage(c.image.data(), c.image.size());
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->channels, c.channels);
+  EXPECT_EQ(clip->samples, c.samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SoundEffects, WaveDecoding,
+    ::testing::Values(
+        DecodeCase{"8-bit mono at 22050 Hz", Image(1, 22050, 8, {128 + 64, 128 - 64}), 1,
+                   {16384, 0, -16384, -8192}},
+        DecodeCase{"16-bit stereo at 11025 Hz", Image(2, 11025, 16, {0x00, 0x10, 0x00, 0xF0}), 2,
+                   {4096, -4096, 3072, -3072, 2048, -2048, 1024, -1024}},
+        DecodeCase{"16-bit mono at 44100 Hz, as it is", Image(1, 44100, 16, {0x01, 0x00, 0xFF, 0xFF}), 1, {1, -1}},
+        DecodeCase{"a chunk of odd length before the samples is passed over",
+                   Image(1, 44100, 16, {0x05, 0x00}, {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0}), 1, {5}}));
+
+// Images the voice cannot play: it drops them rather than guess.
+TEST(WaveDecodingRefused, FormatsRatesAndDamagedImagesThatCannotBeBroughtTo44100HzGiveNothing) {
+  const std::vector<std::vector<std::uint8_t>> refused = {
+      Image(1, 48000, 16, {0, 0}),      // no whole ratio
+      Image(1, 32000, 16, {0, 0}),      // nor this
+      Image(1, 88200, 16, {0, 0}),      // above 44100 Hz
+      Image(3, 44100, 16, {0, 0, 0, 0, 0, 0}),
+      Image(1, 22050, 24, {0, 0, 0}),
+      Image(1, 0, 16, {0, 0}),
+  };
+  for (std::size_t i = 0; i < refused.size(); ++i) {
+    EXPECT_FALSE(DecodeWaveImage(refused[i].data(), refused[i].size())) << i;
+  }
+  // A data chunk that claims more than the image holds keeps what it holds.
+  std::vector<std::uint8_t> cut = Image(1, 44100, 16, {0x02, 0x00, 0x03, 0x00});
+  cut.resize(cut.size() - 2);
+  const std::optional<DecodedClip> clip = DecodeWaveImage(cut.data(), cut.size());
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->samples, std::vector<std::int16_t>{2});
 }
 
 class SoundEffects : public ::testing::Test {

@@ -1,10 +1,11 @@
-// sound_module_host_test.cpp: the program's side of the sound module: the real module opened and played through, a module that cannot be opened, and calls made before it is in.
+// sound_module_host_test.cpp: the program's side of the sound module: the real module opened and played through, a module that cannot be opened, calls made before it is in, and a host gone before its opening.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -27,18 +28,30 @@ AudioOptions Offline(std::vector<std::string> soundFontPlaces = {}) {
   return options;
 }
 
+// A signal that may be given on another thread, after its waiter has gone.
+class Signal {
+public:
+  void Give() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    given_ = true;
+    told_.notify_all();
+  }
+  bool WaitFor(std::chrono::seconds limit) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return told_.wait_for(lock, limit, [this] { return given_; });
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable told_;
+  bool given_ = false;
+};
+
 // Opens the host and waits for its soundFontReady; false if it never came.
 bool OpenAndWaitForTheSoundFont(SoundModuleHost& host, AudioOptions options) {
-  std::mutex mutex;
-  std::condition_variable told;
-  bool ready = false;
-  host.Open(std::move(options), [&] {
-    std::lock_guard<std::mutex> lock(mutex);
-    ready = true;
-    told.notify_all();
-  });
-  std::unique_lock<std::mutex> lock(mutex);
-  return told.wait_for(lock, 60s, [&] { return ready; });
+  auto ready = std::make_shared<Signal>();
+  host.Open(std::move(options), [ready] { ready->Give(); });
+  return ready->WaitFor(60s);
 }
 
 class SoundModuleHostTest : public ::testing::Test {
@@ -51,16 +64,17 @@ protected:
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  // The start-up's music steps, through the host.
+  // The start-up's music steps, on the engine the host hands out.
   bool StartTheMusic(SoundModuleHost& host) {
-    modDXMusic music(host);
+    modDXMusic music([&host] { return host.Midi(); });
     music.MusicDir = dir + "/";
     music.SongFile[1] = "Music1.mid";
     music.MusicInit();
     music.MusicLoad(1);
     music.MusicVolume(75);
     music.MusicPlay();
-    const bool playing = music.MusicReady && host.IsPlaying(music.Performance(), music.Segment(), music.SegmentState());
+    const bool playing = music.MusicReady &&
+                         host.Midi()->IsPlaying(music.Performance(), music.Segment(), music.SegmentState());
     music.MusicClose();
     return playing;
   }
@@ -98,7 +112,8 @@ TEST_F(SoundModuleHostTest, AModuleThatCannotBeOpenedLeavesTheGameSilentAndPlaya
   SoundModuleHost host(dir + "/libwirangga-audio.so");
   ASSERT_TRUE(OpenAndWaitForTheSoundFont(host, Offline()));
   EXPECT_EQ(host.WaitUntilOpen(1s), nullptr);
-  Module1 effects(host);
+  EXPECT_EQ(host.Sfx(), nullptr);
+  Module1 effects([&host] { return host.Sfx(); });
   effects.PlaySfx(4);  // dropped
   EXPECT_FALSE(StartTheMusic(host));
   EXPECT_TRUE(host.End(std::chrono::steady_clock::now() + 1s));
@@ -108,16 +123,32 @@ TEST_F(SoundModuleHostTest, AModuleThatCannotBeOpenedLeavesTheGameSilentAndPlaya
   EXPECT_NE(warnings[0].find("reinstalling the package wirangga"), std::string::npos) << warnings[0];
 }
 
-// Before Open the host answers for a module that is not there, at once:
-// the window can be built, drawn and closed before the module comes.
-TEST_F(SoundModuleHostTest, BeforeTheModuleIsOpenedEveryCallAnswersAtOnceAndTheEndIsClean) {
+// Before the module is in the host hands out nothing, and the players answer
+// for a module that is not there without waiting: the window can be built,
+// drawn and closed before the module comes.
+TEST_F(SoundModuleHostTest, BeforeTheModuleIsOpenedThePlayersFindNothingAndTheEndIsClean) {
   SoundModuleHost host(WIRANGGA_SOUND_MODULE);
-  Module1 effects(host);
-  effects.PlaySfx(1);
-  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(host.Sfx(), nullptr);
+  EXPECT_EQ(host.Midi(), nullptr);
+  Module1 effects([&host] { return host.Sfx(); });
+  effects.PlaySfx(1);  // dropped
   EXPECT_FALSE(StartTheMusic(host));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, SoundModuleHost::kOpenWait) << "a call waited for a module never asked for";
   EXPECT_TRUE(host.End(std::chrono::steady_clock::now() + 1s));
+}
+
+// The program's end waits a few frames for the opening; a host that stops
+// waiting may go at once, while the opening thread, left to itself, still
+// finishes and writes down what it found (a sanitized build sees it write
+// into a host that has gone, were its state the host's own).
+TEST_F(SoundModuleHostTest, AHostThatStopsWaitingForItsOpeningMayGoBeforeTheOpeningEnds) {
+  auto ready = std::make_shared<Signal>();
+  auto host = std::make_unique<SoundModuleHost>(WIRANGGA_SLOW_SOUND_MODULE);
+  host->Open(Offline(), [ready] { ready->Give(); });
+  EXPECT_FALSE(host->End(std::chrono::steady_clock::now()));
+  host.reset();
+  // The failed making's soundFontReady comes after the opening has
+  // written down its end.
+  EXPECT_TRUE(ready->WaitFor(60s));
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ struct Form1Harness {
   explicit Form1Harness(const std::vector<QString>& tunes = {kTuneFiles.begin(), kTuneFiles.end()})
       : folder(tunes),
         module1(sfx),
-        music(midi),
+        music([this] { return engineIn ? &midi : nullptr; }),
         side(SideWindowHost{[this] { return form && form->Sound(); }, [this](std::int16_t n) { module1.PlaySfx(n); }},
              dialogs),
         form(std::make_unique<Form1>(dialogs, module1, music, side, folder.Path(), [this] { ++programEnded; })) {}
@@ -225,6 +225,7 @@ struct Form1Harness {
   ProgramFolder folder;
   RecordingSfx sfx;
   RecordingMidiEngine midi;
+  bool engineIn = true;  // whether the music finds its engine (the program's comes after the first frame)
   Module1 module1;
   modDXMusic music;
   ScriptedDialogs dialogs;

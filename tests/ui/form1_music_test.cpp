@@ -189,7 +189,7 @@ TEST(Form1Music, WithAFirstFrameHookTheStartUpMusicWaitsUntilItIsRunAndRunsOnce)
   EXPECT_TRUE(h.form->MusicStartPending());
   EXPECT_TRUE(h.midi.Calls().empty()) << Joined(h.midi.Calls());
 
-  h.form->RunStartupMusic();
+  h.form->StartMusic();
   EXPECT_FALSE(h.form->MusicStartPending());
   EXPECT_TRUE(InOrder(h.midi.Calls(), {"CreateLoader", "CreatePerformance", "InitPerformance", "LoadSegment",
                                        "SetMasterVolume", "PlaySegment"}))
@@ -197,7 +197,7 @@ TEST(Form1Music, WithAFirstFrameHookTheStartUpMusicWaitsUntilItIsRunAndRunsOnce)
   EXPECT_EQ(h.midi.SoundingTune(), Tune(h, 1));
   EXPECT_EQ(h.form->PilihMusik(), 1);
   h.midi.ClearCalls();
-  h.form->RunStartupMusic();
+  h.form->StartMusic();
   QCoreApplication::processEvents();
   EXPECT_TRUE(h.midi.Calls().empty()) << "the start-up music ran twice";
   EXPECT_EQ(frames, 1);
@@ -215,10 +215,63 @@ TEST(Form1Music, AMusicCommandBeforeTheHookedStartUpMusicRunsItFirst) {
       << Joined(h.midi.Calls());
   EXPECT_EQ(h.midi.SoundingTune(), Tune(h, 3));
   h.midi.ClearCalls();
-  h.form->RunStartupMusic();
+  h.form->StartMusic();
   EXPECT_TRUE(h.midi.Calls().empty()) << "the start-up music ran after the command";
   EXPECT_EQ(h.midi.SoundingTune(), Tune(h, 3));
 }
+
+// In the program the music's engine comes with the sound module, after the
+// first frame. A music command made before is noted in the menus alone and
+// waits for nothing; once the engine is in, the start-up's music plays as
+// the menus then stand.
+struct EarlyCommandCase {
+  const char* title;
+  std::function<void(Form1&)> command;
+  std::string tune;  // "" for none; else the tune's number
+  int chosen;        // PilihMusik once the engine is in
+};
+
+void PrintTo(const EarlyCommandCase& c, std::ostream* os) { *os << c.title; }
+
+class EarlyMusicCommand : public ::testing::TestWithParam<EarlyCommandCase> {};
+
+TEST_P(EarlyMusicCommand, BeforeTheEngineIsInItIsNotedAndTheStartUpMusicFollowsItOnceTheEngineComes) {
+  const EarlyCommandCase& c = GetParam();
+  Form1Harness h;
+  h.engineIn = false;
+  bool painted = false;
+  h.form->OnFirstFrame([&] { painted = true; });
+  h.form->show();
+  ASSERT_TRUE(Form1Harness::RunUntil([&] { return painted; }));
+  h.form->StartMusic();  // as a queued call that came too early would
+  if (c.command) c.command(*h.form);
+  EXPECT_TRUE(h.midi.Calls().empty()) << Joined(h.midi.Calls());
+  EXPECT_TRUE(h.form->MusicStartPending());
+
+  h.engineIn = true;
+  h.form->StartMusic();
+  EXPECT_FALSE(h.form->MusicStartPending());
+  EXPECT_EQ(h.midi.SoundingTune(), c.tune.empty() ? "" : Tune(h, std::stoi(c.tune)));
+  EXPECT_EQ(h.form->PilihMusik(), c.chosen);
+  if (!c.tune.empty()) {
+    EXPECT_TRUE(h.Checked(MenuArray::song, std::stoi(c.tune)));
+  }
+  h.midi.ClearCalls();
+  h.form->StartMusic();
+  EXPECT_TRUE(h.midi.Calls().empty()) << "the start-up music ran twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form1Music, EarlyMusicCommand,
+    ::testing::Values(EarlyCommandCase{"no command: tune 1", {}, "1", 1},
+                      EarlyCommandCase{"music switched off: silence", [](Form1& f) { f.musik_Click(2); }, "", 1},
+                      EarlyCommandCase{"tune 3 chosen: tune 3", [](Form1& f) { f.song_Click(3); }, "3", 3},
+                      EarlyCommandCase{"off and on again: tune 1",
+                                       [](Form1& f) {
+                                         f.musik_Click(2);
+                                         f.musik_Click(1);
+                                       },
+                                       "1", 1}));
 
 TEST(Form1Music, ANewGameNeitherStartsNorStopsTheMusic) {
   Form1Harness h;
