@@ -11,9 +11,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
 #include <functional>
 
 #include "game.h"
+#include "private_pulse.h"
 #include "recording_board_view.h"
 #include "x_windows.h"
 #include "xvfb_server.h"
@@ -79,10 +81,23 @@ std::vector<Turn> PlanGame() {
 
 class Program : public ::testing::Test {
 protected:
-  void Start() {
+  // Starts the program, beside the sound server when one is given; its
+  // standard error goes to a file that TearDown reads.
+  void Start(const private_pulse::Server* sound = nullptr) {
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
-    program.setProcessEnvironment(x.ProgramEnvironment());
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment env = x.ProgramEnvironment();
+    if (sound != nullptr && sound->Up()) {
+      for (const auto& [name, value] : sound->Changes()) {
+        if (value.empty()) {
+          env.remove(QString::fromStdString(name));
+        } else {
+          env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
+      }
+    }
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    program.setStandardErrorFile(errorsFile());
     program.start(WIRANGGA_PROGRAM, {});
     ASSERT_TRUE(program.waitForStarted(10000));
     ASSERT_TRUE(WaitFor([&] { return !(window = FindWindow(x, "^Wirangga 1\\.0$")).isEmpty(); }, 60000))
@@ -111,6 +126,8 @@ protected:
     ASSERT_TRUE(wm.waitForStarted(10000));
     QThread::msleep(500);
   }
+  // Whatever the program printed is passed on; a sanitizer's report in it
+  // fails the test, even when the program went on or was killed.
   void TearDown() override {
     for (QProcess* p : {&program, &wm}) {
       if (p->state() != QProcess::NotRunning) {
@@ -118,7 +135,15 @@ protected:
         p->waitForFinished(5000);
       }
     }
+    QFile errors(errorsFile());
+    if (!errors.open(QIODevice::ReadOnly)) return;
+    const QByteArray text = errors.readAll();
+    std::fwrite(text.constData(), 1, text.size(), stderr);
+    for (const char* mark : {"Sanitizer", "runtime error"}) {
+      EXPECT_FALSE(text.contains(mark)) << "the program's standard error holds a report of " << mark;
+    }
   }
+  QString errorsFile() const { return wmDir.path() + "/errors"; }
   void Focus(const QString& w) { x.RunTool("xdotool", {"windowfocus", "--sync", w}); }
   // Real key events, as a keyboard makes them (XTEST), with a short gap
   // between them as a quick typist leaves.
@@ -272,7 +297,8 @@ TEST_F(Program, AGameAgainstDezPlayedWithTheKeyboardThenTheVictoryWindowKeepsThe
 // twm is missing).
 TEST_F(Program, TheMusicGoesOffAndOnAgainFromTheKeyboardAtTheFirstTryEachTime) {
   ASSERT_NO_FATAL_FAILURE(StartWindowManager());
-  Start();
+  private_pulse::Server sound;
+  Start(&sound);
   int captions = -1;
   ASSERT_TRUE(WaitFor([&] { return (captions = BlackCaptions()) == 4; }, 30000))
       << "the menu bar shows " << captions << " captions in black, expected all four";
@@ -286,6 +312,28 @@ TEST_F(Program, TheMusicGoesOffAndOnAgainFromTheKeyboardAtTheFirstTryEachTime) {
         << "round " << round << ": the music did not come on again (Song stays greyed); " << captions
         << " captions in black";
   }
+}
+
+// Each tune chosen in turn from "&Song" (Alt+S twice: Settings, then Song,
+// which shares its letter), a quick player's moment apart, beside a sound
+// server: each choice stops the tune that plays and starts the next while
+// the audio's threads are busy with the last. The program then closes
+// cleanly.
+TEST_F(Program, EachTuneChosenInTurnFromTheSongMenuThenTheWindowClosesCleanly) {
+  private_pulse::Server sound;
+  Start(&sound);
+  int captions = -1;
+  ASSERT_TRUE(WaitFor([&] { return (captions = BlackCaptions()) == 4; }, 30000))
+      << "the menu bar shows " << captions << " captions in black, expected all four";
+  // The tunes' access letters, in an order that leaves the first tune for last.
+  for (const char* letter : {"d", "h", "s", "t", "s"}) {
+    Keys({"alt+s", "alt+s", letter});
+    QThread::msleep(400);
+  }
+  ASSERT_TRUE(SendCloseRequest(x, window));
+  ASSERT_TRUE(program.waitForFinished(20000)) << "the program went on after its window was closed";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
 }
 
 // Under a window manager that frames its windows, the frame is centred on
