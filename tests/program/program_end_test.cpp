@@ -1,4 +1,4 @@
-// program_end_test.cpp: the real program asked to close at twenty moments of its first two seconds, with a sound server, ends promptly and cleanly each time.
+// program_end_test.cpp: the real program asked to close at many moments of its first two seconds, with a sound server, ends promptly and cleanly each time.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,31 +107,66 @@ Ending CloseAfter(const std::string& display, const std::vector<std::string>& ba
   return ending;
 }
 
+class ProgramEnd : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!private_pulse::OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
+    env = pulse.Up() ? pulse.Env() : private_pulse::Environment({});
+  }
+  void TearDown() override { std::filesystem::remove(errorFile); }
+
+  // Closes the program once `after` each moment in turn; prints the longest
+  // end. Stops at the first run whose window never appeared.
+  void CloseAtEach(const std::vector<Clock::duration>& moments) {
+    double longest = 0;
+    std::string times;  // ms, moment by moment
+    for (const Clock::duration moment : moments) {
+      char label[64];
+      std::snprintf(label, sizeof label, "closed %.1f ms after the window appeared",
+                    std::chrono::duration<double, std::milli>(moment).count());
+      SCOPED_TRACE(label);
+      const Ending ending = CloseAfter(x.Display().toStdString(), env, moment, errorFile);
+      ASSERT_TRUE(ending.windowSeen) << ending.startFault;
+      EXPECT_TRUE(ending.ended) << "still running " << kEndLimit.count() << " s after the close request";
+      EXPECT_EQ(ending.status, 0);
+      EXPECT_EQ(ending.errors, "");
+      longest = std::max(longest, ending.secondsToEnd);
+      if (!times.empty()) times += ' ';
+      times += std::to_string(static_cast<int>(ending.secondsToEnd * 1e3));
+    }
+    std::printf("the longest end took %.0f ms after its close request (%s)\n", longest * 1e3, times.c_str());
+  }
+
+  XvfbServer x;
+  private_pulse::Server pulse;
+  std::vector<std::string> env;
+  const std::string errorFile =
+      std::filesystem::temp_directory_path() / ("wirangga-end-" + std::to_string(getpid()));
+};
+
 // Twenty moments, 0 to 1.9 s after the window appears: the audio starts with
 // the first frame, so these fall before, during and after the device's
 // opening, the SoundFont's load and the first tune's start.
-TEST(ProgramEnd, ClosingTheWindowAtAnyMomentOfTheFirstTwoSecondsEndsPromptlyAndCleanly) {
-  if (!private_pulse::OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  XvfbServer x;
-  ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
-  private_pulse::Server pulse;
-  const std::vector<std::string> env = pulse.Up() ? pulse.Env() : private_pulse::Environment({});
-  const std::string errorFile = std::filesystem::temp_directory_path() / ("wirangga-end-" + std::to_string(getpid()));
-  double longest = 0;
-  std::string times;  // ms, moment by moment
-  for (int moment = 0; moment < 20; ++moment) {
-    SCOPED_TRACE("closed " + std::to_string(moment * 100) + " ms after the window appeared");
-    const Ending ending = CloseAfter(x.Display().toStdString(), env, moment * 100ms, errorFile);
-    ASSERT_TRUE(ending.windowSeen) << ending.startFault;
-    EXPECT_TRUE(ending.ended) << "still running " << kEndLimit.count() << " s after the close request";
-    EXPECT_EQ(ending.status, 0);
-    EXPECT_EQ(ending.errors, "");
-    longest = std::max(longest, ending.secondsToEnd);
-    if (!times.empty()) times += ' ';
-    times += std::to_string(static_cast<int>(ending.secondsToEnd * 1e3));
-  }
-  std::printf("the longest end took %.0f ms after its close request (%s)\n", longest * 1e3, times.c_str());
-  std::filesystem::remove(errorFile);
+TEST_F(ProgramEnd, ClosingTheWindowAtAnyMomentOfTheFirstTwoSecondsEndsPromptlyAndCleanly) {
+  std::vector<Clock::duration> moments;
+  for (int moment = 0; moment < 20; ++moment) moments.push_back(moment * 100ms);
+  CloseAtEach(moments);
+}
+
+// The sound module is opened on a thread of its own once the first frame is
+// up, and a close in the first 0.3 s mostly finds that thread still inside
+// dlopen or the module's making: the end does not wait for it, so whatever
+// it touches afterwards must still be there. Forty closes 7.5 ms apart over
+// those 0.3 s, since the thread's progress at the close differs from run to
+// run; the thread-sanitized build reports any touch of memory that the end
+// has already given back.
+TEST_F(ProgramEnd, ClosingTheWindowWhileTheSoundModuleIsStillOpeningEndsCleanlyEveryTime) {
+  constexpr int kCloses = 40;
+  constexpr auto kSpan = 300ms;
+  std::vector<Clock::duration> moments;
+  for (int i = 0; i < kCloses; ++i) moments.push_back(Clock::duration(kSpan) * i / kCloses);
+  CloseAtEach(moments);
 }
 
 }  // namespace

@@ -11,10 +11,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "game.h"
 #include "generated_pictures.h"
+#include "private_pulse.h"
 #include "recording_board_view.h"
 #include "x_windows.h"
 #include "xvfb_server.h"
@@ -80,10 +83,24 @@ std::vector<Turn> PlanGame() {
 
 class Program : public ::testing::Test {
 protected:
-  void Start() {
+  // Starts the program, beside a sound server of its own when asked (and
+  // PulseAudio is installed); its standard error goes to a file that
+  // TearDown reads.
+  void Start(bool withSound = false) {
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
-    program.setProcessEnvironment(x.ProgramEnvironment());
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment env = x.ProgramEnvironment();
+    if (withSound && sound.emplace().Up()) {
+      for (const auto& [name, value] : sound->Changes()) {
+        if (value.empty()) {
+          env.remove(QString::fromStdString(name));
+        } else {
+          env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
+      }
+    }
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    program.setStandardErrorFile(errorsFile());
     program.start(WIRANGGA_PROGRAM, {});
     ASSERT_TRUE(program.waitForStarted(10000));
     ASSERT_TRUE(WaitFor([&] { return !(window = FindWindow(x, "^Wirangga 1\\.0$")).isEmpty(); }, 60000))
@@ -112,6 +129,8 @@ protected:
     ASSERT_TRUE(wm.waitForStarted(10000));
     QThread::msleep(500);
   }
+  // Whatever the program printed is passed on; a sanitizer's report in it
+  // fails the test, even when the program went on or was killed.
   void TearDown() override {
     for (QProcess* p : {&program, &wm}) {
       if (p->state() != QProcess::NotRunning) {
@@ -119,7 +138,15 @@ protected:
         p->waitForFinished(5000);
       }
     }
+    QFile errors(errorsFile());
+    if (!errors.open(QIODevice::ReadOnly)) return;
+    const QByteArray text = errors.readAll();
+    std::fwrite(text.constData(), 1, text.size(), stderr);
+    for (const char* mark : {"Sanitizer", "runtime error"}) {
+      EXPECT_FALSE(text.contains(mark)) << "the program's standard error holds a report of " << mark;
+    }
   }
+  QString errorsFile() const { return wmDir.path() + "/errors"; }
   void Focus(const QString& w) { x.RunTool("xdotool", {"windowfocus", "--sync", w}); }
   // Real key events, as a keyboard makes them (XTEST), with a short gap
   // between them as a quick typist leaves.
@@ -151,6 +178,57 @@ protected:
       gap = dark ? 0 : gap + 1;
     }
     return runs;
+  }
+  // The window of the menu that is open: the program's other mapped window
+  // titled with its bare name (xdotool does not list menus); "" when none.
+  QString OpenMenu() {
+    const QString tree = x.RunTool("xwininfo", {"-root", "-children"});
+    static const QRegularExpression menuWindow("(0x[0-9a-f]+) \"Wirangga\": \\(\"wirangga\"");
+    for (auto match = menuWindow.globalMatch(tree); match.hasNext();) {
+      const QString id = match.next().captured(1);
+      if (x.RunTool("xwininfo", {"-id", id}).contains("IsViewable")) return id;
+    }
+    return "";
+  }
+  // Opens "&Song" as a player does, with Alt+S twice (Settings comes first
+  // and Song shares its letter), each key once the program has shown what
+  // the last one did: the menu's window, "" when it did not open.
+  QString OpenSongMenu() {
+    Keys({"alt+s"});
+    QString settings, song;
+    if (!WaitFor([&] { return !(settings = OpenMenu()).isEmpty(); }, 10000)) return "";
+    Keys({"alt+s"});
+    if (!WaitFor([&] { return (song = OpenMenu()) != settings && !song.isEmpty(); }, 10000)) return "";
+    return song;
+  }
+  // Escape until no menu is open and the menu bar has let go of the keys.
+  void CloseMenus() {
+    Keys({"Escape"});
+    WaitFor([&] { return OpenMenu().isEmpty(); }, 10000);
+    Keys({"Escape"});
+  }
+  // The tune checked in "&Song", 1..4, as the menu shows it: the row whose
+  // box holds the most dark pixels (an empty box has only a grey outline).
+  // 0 while the menu cannot be read.
+  int CheckedTune() {
+    const QString menu = OpenSongMenu();
+    const QImage shot = menu.isEmpty() ? QImage() : x.Screenshot(menu);
+    CloseMenus();
+    if (shot.isNull()) return 0;
+    constexpr int kTunes = 4;
+    constexpr int kBoxColumns = 30;  // the boxes lie at the rows' left
+    int checked = 0, mostDark = 0;
+    for (int tune = 1; tune <= kTunes; ++tune) {
+      int dark = 0;
+      for (int y = (tune - 1) * shot.height() / kTunes; y < tune * shot.height() / kTunes; ++y) {
+        for (int col = 0; col < std::min(kBoxColumns, shot.width()); ++col) dark += qGray(shot.pixel(col, y)) < 60;
+      }
+      if (dark > mostDark) {
+        mostDark = dark;
+        checked = tune;
+      }
+    }
+    return checked;
   }
   QImage Client() {
     const QImage shot = x.Screenshot(window);
@@ -185,6 +263,7 @@ protected:
   }
 
   XvfbServer x;
+  std::optional<private_pulse::Server> sound;  // outlives the program: TearDown ends it first
   QProcess program;
   QTemporaryDir wmDir;
   QProcess wm;
@@ -273,7 +352,7 @@ TEST_F(Program, AGameAgainstDezPlayedWithTheKeyboardThenTheVictoryWindowKeepsThe
 // twm is missing).
 TEST_F(Program, TheMusicGoesOffAndOnAgainFromTheKeyboardAtTheFirstTryEachTime) {
   ASSERT_NO_FATAL_FAILURE(StartWindowManager());
-  Start();
+  Start(/*withSound=*/true);
   int captions = -1;
   ASSERT_TRUE(WaitFor([&] { return (captions = BlackCaptions()) == 4; }, 30000))
       << "the menu bar shows " << captions << " captions in black, expected all four";
@@ -287,6 +366,30 @@ TEST_F(Program, TheMusicGoesOffAndOnAgainFromTheKeyboardAtTheFirstTryEachTime) {
         << "round " << round << ": the music did not come on again (Song stays greyed); " << captions
         << " captions in black";
   }
+}
+
+// Each tune chosen in turn from "&Song" (Alt+S twice: Settings, then Song,
+// which shares its letter), one right after the other, beside a sound
+// server: each choice stops the tune that plays and starts the next while
+// the audio's threads are still busy with the last. The menu then shows the
+// last choice checked, and the program closes cleanly.
+TEST_F(Program, EachTuneChosenInTurnFromTheSongMenuThenTheWindowClosesCleanly) {
+  Start(/*withSound=*/true);
+  int captions = -1;
+  ASSERT_TRUE(WaitFor([&] { return (captions = BlackCaptions()) == 4; }, 30000))
+      << "the menu bar shows " << captions << " captions in black, expected all four";
+  ASSERT_EQ(CheckedTune(), 1) << "the first tune is not checked at the start";
+  // The tunes' access letters: the other three, the first, and the second again.
+  for (const char* letter : {"d", "h", "s", "t", "d"}) {
+    ASSERT_FALSE(OpenSongMenu().isEmpty()) << "Alt+S twice did not open Song";
+    Keys({letter});
+    ASSERT_TRUE(WaitFor([&] { return OpenMenu().isEmpty(); }, 10000)) << "the menu stayed open after " << letter;
+  }
+  EXPECT_EQ(CheckedTune(), 2) << "the last choice, the second tune, is not the one checked";
+  ASSERT_TRUE(SendCloseRequest(x, window));
+  ASSERT_TRUE(program.waitForFinished(20000)) << "the program went on after its window was closed";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
 }
 
 // Under a window manager that frames its windows, the frame is centred on
