@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "audio_system.h"
-#include "clip_store.h"
+#include "module1.h"
 #include "loudness_meter.h"
 #include "mod_dx_music.h"
 #include "module1.h"
