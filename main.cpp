@@ -2,12 +2,12 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPointer>
 
 #include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
+#include "cross_thread_call.h"
 #include "form1.h"
 #include "mod_dx_music.h"
 #include "module1.h"
@@ -41,22 +41,15 @@ int Run(QApplication& app, bool& audioLeftRunning) {
   Form1 window(dialogs, module1, music, sideWindows, QCoreApplication::applicationDirPath());
   form1 = &window;
   // The start-up's music steps follow as soon as the module is in and its
-  // SoundFont loaded, queued to this thread, so they never wait for either.
-  QPointer<Form1> target(&window);
-  window.OnFirstFrame([&sound, target] {
+  // SoundFont loaded, asked of this thread, so they never wait for either.
+  CrossThreadCall startMusic([&window] { window.StartMusic(); });
+  window.OnFirstFrame([&sound, startMusicSoon = startMusic.Poster()] {
     // The frame is still on its way to the display: see it there before
     // the audio's threads take the processor.
     QGuiApplication::sync();
     AudioOptions options;
     options.clipImage = [](int id) { return FindClip("sounds", id); };
-    sound.Open(std::move(options), [target] {
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(),
-          [target] {
-            if (target) target->StartMusic();
-          },
-          Qt::QueuedConnection);
-    });
+    sound.Open(std::move(options), startMusicSoon);
   });
   window.show();
   // The window server is now mapping the window; meanwhile the labels'

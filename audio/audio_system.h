@@ -44,8 +44,10 @@
 //     worker the SoundFont's load (fluid_synthesizer.cpp) and the clips'
 //     decoding (sfx_voice.cpp).
 //  4. Once the SoundFont's load is over, the worker runs main.cpp's
-//     soundFontReady, which queues Form1::StartMusic to the window's thread:
-//     the start-up's tune plays (the path above).
+//     soundFontReady, which writes to an eventfd that the window's event
+//     loop watches (ui/support/cross_thread_call.cpp); the window's thread
+//     then calls Form1::StartMusic: the start-up's tune plays (the path
+//     above). No thread of the audio's touches Qt.
 //  5. When the window closes, main.cpp calls SoundModuleHost::End, which
 //     waits at most 40 ms for the opening, then AudioSystem::End: the
 //     keeper closes the device and ends, the worker drops its queue and
@@ -78,8 +80,9 @@
 //
 // LOCKS, and the order they may be taken in
 //  - The mixer's lock (AudioMixer::Guard): what the callback renders: the
-//    sources, SfxVoice's clip and its clips decoded ahead, and
-//    FluidSynthesizer's state. Window, worker and keeper hold it for
+//    sources, SfxVoice's clip and its clips decoded ahead,
+//    FluidSynthesizer's state, and the peak limiter's gain, which carries
+//    from block to block. Window, worker and keeper hold it for
 //    moments; the callback only tries it.
 //  - The worker's lock: its queue. Taken under the mixer's lock (a tune
 //    posting its instruments' fitting): mixer's lock, then worker's; never
@@ -95,6 +98,9 @@
 //    callbacks look up while the worker loads one. Held alone; in the
 //    program only the worker takes it (tests may hold several workers).
 //  - WarnOnce's lock (audio_log.cpp): the warnings said. Held alone.
+//  - The start-up call's lock (ui/support/cross_thread_call.cpp): whether
+//    the window still listens on the eventfd. Held alone, for moments, by
+//    the worker (posting) and the window's thread (at its end).
 //  Condition variables: the worker's (job posted, idle), the keeper's
 //  (state changed), the host's (opening ended). Atomics: the mixer's waker
 //  and its time of the last sound, which the callback writes outside the
