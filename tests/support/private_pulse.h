@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "desktop_locale.h"
+#include "program_environment.h"
 
 extern char** environ;
 
@@ -55,8 +55,8 @@ inline bool OnPath(const std::string& program) { return Run({"sh", "-c", "comman
 // A session bus address that no bus answers at, at once.
 inline constexpr char kNoSessionBus[] = "unix:path=/dev/null/no-session-bus";
 
-// The environment of this process, or `base`, with a desktop's locale and
-// some names set or removed (an empty value removes), as "NAME=value"
+// The environment of this process, or `base`, as a program started by a
+// test finds it (program_environment.h), with some names set or removed (an empty value removes), as "NAME=value"
 // strings.
 inline std::vector<std::string> Environment(const std::map<std::string, std::string>& changes,
                                             const std::vector<std::string>* base = nullptr) {
@@ -70,7 +70,7 @@ inline std::vector<std::string> Environment(const std::map<std::string, std::str
     const std::size_t equals = entry.find('=');
     if (equals != std::string::npos) all[entry.substr(0, equals)] = entry.substr(equals + 1);
   }
-  desktop_locale::Apply(all);
+  program_environment::Apply(all);
   for (const auto& [name, value] : changes) {
     if (value.empty()) {
       all.erase(name);

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <string>
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -13,7 +15,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "desktop_locale.h"
+#include "program_environment.h"
 #include <QThread>
 
 // Stops a child of a test or benchmark whatever state it is in: a polite
@@ -27,14 +29,15 @@ inline void StopProcess(QProcess& p) {
   }
 }
 
-// This process's environment with the locale a desktop session gives the
-// programs it starts, whatever locale the caller of the tests has.
+// This process's environment as a program started by a test finds it
+// (program_environment.h).
 inline QProcessEnvironment DesktopEnvironment() {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const QString& name : env.keys()) {
-    if (desktop_locale::IsLocaleVariable(name.toStdString())) env.remove(name);
-  }
-  env.insert("LANG", desktop_locale::kLocale);
+  const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+  std::map<std::string, std::string> all;
+  for (const QString& name : own.keys()) all[name.toStdString()] = own.value(name).toStdString();
+  program_environment::Apply(all);
+  QProcessEnvironment env;
+  for (const auto& [name, value] : all) env.insert(QString::fromStdString(name), QString::fromStdString(value));
   return env;
 }
 
