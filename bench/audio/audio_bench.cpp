@@ -220,13 +220,7 @@ void DeviceLatency() {
     std::printf("  no PulseAudio server could be started: left out\n");
     return;
   }
-  for (const auto& [name, value] : pulse.Changes()) {
-    if (value.empty()) {
-      unsetenv(name.c_str());
-    } else {
-      setenv(name.c_str(), value.c_str(), 1);
-    }
-  }
+  pulse.UseInThisProcess();
   AudioOptions options;
   options.driver = "pulseaudio";
   options.clipImage = [](int id) { return FindClip("sounds", id); };

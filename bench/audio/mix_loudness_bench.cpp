@@ -196,13 +196,7 @@ void Device() {
     std::printf("no PulseAudio server could be started: left out\n");
     return;
   }
-  for (const auto& [name, value] : pulse.Changes()) {
-    if (value.empty()) {
-      unsetenv(name.c_str());
-    } else {
-      setenv(name.c_str(), value.c_str(), 1);
-    }
-  }
+  pulse.UseInThisProcess();
   const std::vector<Request> requests = GameRequests();
   const double game = requests.back().at + kLastClip;
   constexpr double kMusicAlone = 10;

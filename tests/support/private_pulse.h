@@ -130,6 +130,16 @@ public:
     return {{"XDG_RUNTIME_DIR", home_}, {"HOME", home_}, {"PULSE_SERVER", ""}};
   }
   std::vector<std::string> Env() const { return Environment(Changes()); }
+  // Points this process's own sound clients (a benchmark's device) at it.
+  void UseInThisProcess() const {
+    for (const auto& [name, value] : Changes()) {
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
+  }
 
   // The number of streams playing into the server now; -1 when unknown.
   int Streams() const {
