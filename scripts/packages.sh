@@ -11,7 +11,7 @@ WIRANGGA_PACKAGE_PACKAGES="$WIRANGGA_PLAY_PACKAGES dpkg-dev"
 # lintian for the installed tree and the package; a small window manager
 # (twm) that frames the main window, and the X client library with which a
 # test asks that window to close, for the tests of the built program.
-WIRANGGA_TEST_PACKAGES="$WIRANGGA_PACKAGE_PACKAGES libgtest-dev xvfb x11-utils xdotool imagemagick pulseaudio pulseaudio-utils g++-mingw-w64-x86-64 libxcb-damage0-dev desktop-file-utils appstream lintian man-db groff-base libxcb1-dev twm"
+WIRANGGA_TEST_PACKAGES="$WIRANGGA_PACKAGE_PACKAGES libgtest-dev xvfb x11-utils xdotool pulseaudio pulseaudio-utils g++-mingw-w64-x86-64 libxcb-damage0-dev desktop-file-utils appstream lintian man-db groff-base libxcb1-dev twm"
 # The differential fuzz target of the tune check, which the tests run too:
 # clang with libFuzzer and its sanitizers, in the release's own version.
 WIRANGGA_FUZZ_PACKAGES="cmake ninja-build pkg-config libfluidsynth-dev clang libclang-rt-dev"

@@ -295,7 +295,7 @@ std::vector<std::string> WithoutSoundFonts(const std::string& program) {
 class ProgramMessages : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import", "pulseaudio", "parec"}) {
+    for (const char* tool : {"Xvfb", "xdotool", "pulseaudio", "parec"}) {
       if (!private_pulse::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
     }
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";

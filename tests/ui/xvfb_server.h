@@ -2,7 +2,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,9 +16,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
+#include <xcb/xcb.h>
 
 #include "program_environment.h"
-#include <QThread>
 
 // Stops a child of a test or benchmark whatever state it is in: a polite
 // request first, then SIGKILL.
@@ -39,6 +42,37 @@ inline QProcessEnvironment DesktopEnvironment() {
   QProcessEnvironment env;
   for (const auto& [name, value] : all) env.insert(QString::fromStdString(name), QString::fromStdString(value));
   return env;
+}
+
+// The pixels a window shows, as Format_RGB32; null when the server cannot
+// give them (an unmapped or vanished window) or gives them in a layout other
+// than Xvfb's 32 bits per pixel, least significant byte first.
+inline QImage WindowPicture(xcb_connection_t* connection, xcb_window_t window) {
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return {};
+  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+  if (geometry == nullptr) return {};
+  const int width = geometry->width, height = geometry->height;
+  std::free(geometry);
+  xcb_get_image_reply_t* image = xcb_get_image_reply(
+      connection,
+      xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<std::uint16_t>(width),
+                    static_cast<std::uint16_t>(height), ~0u),
+      nullptr);
+  if (image == nullptr) return {};
+  QImage picture;
+  const int rowBytes = width * 4;
+  if (xcb_get_image_data_length(image) == rowBytes * height) {
+    picture = QImage(width, height, QImage::Format_RGB32);
+    const std::uint8_t* data = xcb_get_image_data(image);
+    for (int y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      std::memcpy(row, data + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+      for (int x = 0; x < width; ++x) row[x] |= 0xff000000u;  // the unused top byte, as Qt wants it
+    }
+  }
+  std::free(image);
+  return picture;
 }
 
 // Starts Xvfb with a 24-bit screen and asks it to pick a free display
@@ -101,15 +135,19 @@ public:
     return QString::fromLocal8Bit(p.readAllStandardOutput());
   }
 
-  // What a window shows on this server, null when it cannot be read.
+  // What a window (its id in decimal or 0x-hex) shows on this server, read
+  // straight from the server; null while it cannot be read: not a window,
+  // not mapped, or gone. ImageMagick's import did this once, and now and
+  // then never came back while the program's menus opened and closed.
   QImage Screenshot(const QString& window) const {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display_);
-    p.setProcessEnvironment(env);
-    p.start("import", {"-window", window, "png:-"});
-    if (!p.waitForFinished(20000)) return {};
-    return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+    bool isNumber = false;
+    const xcb_window_t id = window.toUInt(&isNumber, 0);
+    if (!isNumber) return {};
+    xcb_connection_t* connection = xcb_connect(display_.toLatin1().constData(), nullptr);
+    QImage picture;
+    if (!xcb_connection_has_error(connection)) picture = WindowPicture(connection, id);
+    xcb_disconnect(connection);
+    return picture;
   }
 
 private:
